@@ -1,0 +1,34 @@
+#include "platform/prompt.h"
+
+namespace tessera {
+
+MsgResult ScriptedPrompt::Message(MsgIcon icon, MsgButtons buttons, const std::string& text) {
+  Messages.push_back({icon, buttons, text});
+  if (Answers.empty()) return buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Yes;
+  MsgResult r = Answers.front();
+  Answers.pop_front();
+  return r;
+}
+
+bool ScriptedPrompt::Answer(std::deque<DialogAnswer>& answers, FileDialogState& dialog) {
+  if (answers.empty()) return false;
+  DialogAnswer a = answers.front();
+  answers.pop_front();
+  if (!a.Accept) return false;
+  dialog.FileName = a.FileName;
+  dialog.Files = a.Files.empty() ? std::vector<std::string>{a.FileName} : a.Files;
+  if (a.FilterIndex > 0) dialog.FilterIndex = a.FilterIndex;
+  return true;
+}
+
+bool ScriptedPrompt::RunOpenDialog(FileDialogState& dialog) {
+  OpenDialogsShown.push_back(dialog);
+  return Answer(OpenAnswers, dialog);
+}
+
+bool ScriptedPrompt::RunSaveDialog(FileDialogState& dialog) {
+  SaveDialogsShown.push_back(dialog);
+  return Answer(SaveAnswers, dialog);
+}
+
+}  // namespace tessera

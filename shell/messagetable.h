@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace tessera {
+
+// Number of user-interface texts addressed by position.
+inline constexpr int kMessageCount = 361;
+
+// Built-in Spanish text of each position, and the language-file key number behind it.
+extern const std::array<const char*, kMessageCount> kBuiltinMessages;
+extern const std::array<int, kMessageCount> kMessageKeys;
+
+// The table of user-interface texts in the active language (Windows-1252 bytes).
+// Every position starts empty; a language load fills all of them at once.
+class MessageTable {
+ public:
+  const std::string& operator[](int position) const;
+
+  void Set(int position, std::string text);
+
+  // Fills every position with its built-in text.
+  void LoadBuiltins();
+
+ private:
+  std::array<std::string, kMessageCount> texts_;
+};
+
+}  // namespace tessera
