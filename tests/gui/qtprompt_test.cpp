@@ -1,0 +1,186 @@
+// The platform layer of the prompts: the buttons a message box offers and what each answers, and
+// the file dialog driven by the kept dialog state.
+
+#include "shell/windows/qtprompt.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+using namespace tessera;
+
+Q_DECLARE_METATYPE(tessera::MsgButtons)
+Q_DECLARE_METATYPE(tessera::MsgResult)
+
+namespace {
+
+// Runs action on the next modal widget that appears, once.
+void OnNextModal(std::function<void(QWidget*)> action) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, action] {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      timer->stop();
+      timer->deleteLater();
+      action(w);
+    }
+  });
+  timer->start();
+}
+
+QStringList ListedFiles(QFileDialog& dialog) {
+  auto* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
+  QStringList names;
+  if (list == nullptr) return names;
+  const QModelIndex root = list->rootIndex();
+  for (int r = 0; r < list->model()->rowCount(root); ++r) {
+    names << list->model()->index(r, 0, root).data().toString();
+  }
+  names.sort();
+  return names;
+}
+
+}  // namespace
+
+class QtPromptTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void messageButtons_data() {
+    QTest::addColumn<MsgButtons>("buttons");
+    QTest::addColumn<QStringList>("offered");
+    QTest::addColumn<int>("press");
+    QTest::addColumn<MsgResult>("answer");
+    const QStringList four = {"Yes", "No", "NoToAll", "YesToAll"};
+    QTest::newRow("ok") << MsgButtons::Ok << QStringList{"Ok"} << int(QMessageBox::Ok)
+                        << MsgResult::Ok;
+    QTest::newRow("yes-no, no") << MsgButtons::YesNo << QStringList{"Yes", "No"}
+                                << int(QMessageBox::No) << MsgResult::No;
+    QTest::newRow("yes-no-cancel, cancel")
+        << MsgButtons::YesNoCancel << QStringList{"Yes", "No", "Cancel"} << int(QMessageBox::Cancel)
+        << MsgResult::Cancel;
+    QTest::newRow("yes-no-cancel, yes")
+        << MsgButtons::YesNoCancel << QStringList{"Yes", "No", "Cancel"} << int(QMessageBox::Yes)
+        << MsgResult::Yes;
+    QTest::newRow("to all, no to all") << MsgButtons::YesNoNoToAllYesToAll << four
+                                       << int(QMessageBox::NoToAll) << MsgResult::NoToAll;
+    QTest::newRow("to all, yes to all") << MsgButtons::YesNoNoToAllYesToAll << four
+                                        << int(QMessageBox::YesToAll) << MsgResult::YesToAll;
+  }
+
+  void messageButtons() {
+    QFETCH(MsgButtons, buttons);
+    QFETCH(QStringList, offered);
+    QFETCH(int, press);
+    QFETCH(MsgResult, answer);
+    QStringList seen;
+    QString text;
+    Qt::TextFormat format = Qt::AutoText;
+    OnNextModal([&](QWidget* w) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      QVERIFY(box != nullptr);
+      static const std::pair<QMessageBox::StandardButton, const char*> kNames[] = {
+          {QMessageBox::Ok, "Ok"},           {QMessageBox::Yes, "Yes"},
+          {QMessageBox::No, "No"},           {QMessageBox::Cancel, "Cancel"},
+          {QMessageBox::NoToAll, "NoToAll"}, {QMessageBox::YesToAll, "YesToAll"}};
+      for (const auto& [b, name] : kNames) {
+        if (box->button(b) != nullptr) seen << QString::fromLatin1(name);
+      }
+      text = box->text();
+      format = box->textFormat();
+      box->button(static_cast<QMessageBox::StandardButton>(press))->click();
+    });
+    QtPrompt prompt;
+    // Markup in a text is shown as it stands; 0xBF is the opening question mark.
+    const MsgResult r = prompt.Message(MsgIcon::Confirmation, buttons, "\xBF <b>Guardar</b> ?");
+    QCOMPARE(r, answer);
+    QCOMPARE(seen, offered);
+    QCOMPARE(text, QString::fromUtf8("¿ <b>Guardar</b> ?"));
+    QCOMPARE(format, Qt::PlainText);
+  }
+
+  void nameFilters() {
+    QCOMPARE(NameFiltersOf("Firmware (RCU)|*.rcu|Parche (RSC)|*.rsc"),
+             (QStringList{"Firmware (RCU) (*.rcu)", "Parche (RSC) (*.rsc)"}));
+    QCOMPARE(NameFiltersOf("Paleta o Bitmap|*.pal;*.bmp"),
+             QStringList{"Paleta o Bitmap (*.pal *.bmp)"});
+    QCOMPARE(NameFiltersOf("Todo|*.*|sin patr\xF3n"), QStringList{"Todo (*.*)"});
+    QCOMPARE(NameFiltersOf(""), QStringList{});
+  }
+
+  void dialogKeepsAndReportsTheState() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const char* name : {"UPPER.RCU", "lower.rcu", "Mixed.Rcu", "other.bin", "patch.rsc"}) {
+      QFile f(dir.filePath(QString::fromLatin1(name)));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    FileDialogState state;
+    state.Filter = "Firmware (BIN)|*.bin|Firmware (RCU)|*.rcu|Parche (RSC)|*.rsc";
+    state.FilterIndex = 2;
+    state.InitialDir = dir.path().toStdString();
+    state.Title = "Abrir";
+
+    QFileDialog dialog;
+    ConfigureFileDialog(dialog, state, false);
+    QCOMPARE(dialog.selectedNameFilter(), QStringLiteral("Firmware (RCU) (*.rcu)"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Abrir"));
+    dialog.show();
+    // Every case of the extension is listed.
+    QTRY_COMPARE(ListedFiles(dialog), (QStringList{"Mixed.Rcu", "UPPER.RCU", "lower.rcu"}));
+
+    dialog.selectNameFilter(QStringLiteral("Parche (RSC) (*.rsc)"));
+    QTRY_COMPARE(ListedFiles(dialog), QStringList{"patch.rsc"});
+    ReadFileDialog(dialog, state);
+    QCOMPARE(state.FilterIndex, 3);
+
+    // An index the filter does not have falls back to the first entry.
+    FileDialogState wrong = state;
+    wrong.FilterIndex = 9;
+    QFileDialog second;
+    ConfigureFileDialog(second, wrong, true);
+    QCOMPARE(second.selectedNameFilter(), QStringLiteral("Firmware (BIN) (*.bin)"));
+    QCOMPARE(second.acceptMode(), QFileDialog::AcceptSave);
+  }
+
+  void cancelledDialogChangesNothing() {
+    FileDialogState state;
+    state.Filter = "A|*.a|B|*.b";
+    state.FilterIndex = 2;
+    state.FileName = "kept.b";
+    OnNextModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    QtPrompt prompt;
+    QVERIFY(!prompt.RunOpenDialog(state));
+    QCOMPARE(state.FilterIndex, 2);
+    QCOMPARE(state.FileName, std::string("kept.b"));
+  }
+
+  void acceptedDialogReturnsTheChoice() {
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("IMAGE.BIN")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    FileDialogState state;
+    state.Filter = "A|*.rcu|B|*.bin";
+    state.InitialDir = dir.path().toStdString();
+    OnNextModal([&](QWidget* w) {
+      auto* d = qobject_cast<QFileDialog*>(w);
+      d->selectNameFilter(QStringLiteral("B (*.bin)"));
+      d->selectFile(dir.filePath(QStringLiteral("IMAGE.BIN")));
+      QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+    });
+    QtPrompt prompt;
+    QVERIFY(prompt.RunOpenDialog(state));
+    QCOMPARE(state.FilterIndex, 2);
+    QCOMPARE(QString::fromStdString(state.FileName), dir.filePath(QStringLiteral("IMAGE.BIN")));
+  }
+};
+
+QTEST_MAIN(QtPromptTest)
+#include "qtprompt_test.moc"
