@@ -153,11 +153,12 @@ size_t TNodeTree::NodeCount() const {
 // ---------------------------------------------------------------------------------------------
 // Node routines
 
+std::string KindCharsOfName(std::string_view name) {
+  return AsciiLower(name.size() >= 4 ? name.substr(name.size() - 4, 3) : name.substr(0, 3));
+}
+
 uint8_t ImageIndexOfName(std::string_view name) {
-  // The three characters that end one before the last one: ".pa" of "x.pa0". Shorter names are
-  // judged by their first three characters.
-  std::string_view key = name.size() >= 4 ? name.substr(name.size() - 4, 3) : name.substr(0, 3);
-  const std::string k = AsciiLower(key);
+  const std::string k = KindCharsOfName(name);
   static const struct {
     const char* chars;
     uint8_t index;

@@ -135,6 +135,10 @@ class TNodeTree {
   int updating_ = 0;
 };
 
+// The characters that tell a file's kind: the three that end one before the last one (".pa" of
+// "x.pa0"), lower-cased; shorter names give their first three.
+std::string KindCharsOfName(std::string_view name);
+
 // Image indices: 0 for the root, sections and directories; 1 to 10 by file kind.
 uint8_t ImageIndexOfName(std::string_view name);
 
