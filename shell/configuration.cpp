@@ -104,7 +104,9 @@ bool SaveConfiguration(AppState& state) {
 
   TIniFile ini(path);
   const char* s = kSettingsSection;
-  // A directory that cannot stand on one line keeps the value the file holds.
+  // A directory that cannot stand on one line keeps the value the file holds. The pickers store
+  // their directories into the state when they close, so one that was not shown this run keeps
+  // the directory remembered from before.
   ini.WriteInteger(s, "LanguageUsed", ActiveLanguage(state));
   ini.WriteInteger(s, "LastFirmwareTypeOpened", state.OpenDialog.FilterIndex);
   ini.WriteString(s, "LastOpenedDirectory", state.LastOpenedDirectory);
