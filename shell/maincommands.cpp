@@ -32,9 +32,6 @@ const std::array<CommandComponents, kCommandCount> kCommands = {{
     {Command::About, nullptr, "HelpAboutItem"},
 }};
 
-// The message-table text that names the information command in every language.
-constexpr int kInformationCaption = 278;
-
 }  // namespace
 
 const std::array<CommandComponents, kCommandCount>& CommandTable() { return kCommands; }
@@ -51,36 +48,17 @@ std::string ComponentText(const ComponentTexts& texts, const std::string& compon
   return {};
 }
 
-CommandText TextOfCommand(Command c, const ComponentTexts& texts, const MessageTable& messages) {
+CommandText TextOfCommand(Command c, const ComponentTexts& texts) {
   const CommandComponents& parts = ComponentsOf(c);
-  const auto text = [&](const char* component, TextProperty p) {
-    return component != nullptr ? ComponentText(texts, component, p) : std::string();
-  };
+  // A tool button shows its own hint (the language gives it its menu item's); a command with a
+  // tool button alone is captioned by that hint too.
   CommandText out;
-  switch (c) {
-    case Command::Information:
-      // The caption comes from the message table, and the hint repeats it.
-      out.Caption = messages[kInformationCaption];
-      out.Hint = out.Caption;
-      break;
-    case Command::Search:
-      out.Caption = text(parts.MenuItem, TextProperty::Caption);
-      out.Hint = out.Caption;
-      break;
-    case Command::ExtractAllCode:
-    case Command::CompareFirmwares:
-    case Command::ImportFontList:
-    case Command::ExportFontList:
-      // The tool button's hint is the only text these have; the menu item shows it too.
-      out.Hint = text(parts.ToolButton, TextProperty::Hint);
-      out.Caption = out.Hint;
-      break;
-    default:
-      // Every other tool button shows its menu item's hint.
-      out.Caption = text(parts.MenuItem, TextProperty::Caption);
-      out.Hint = text(parts.MenuItem, TextProperty::Hint);
-      break;
-  }
+  out.Caption = parts.MenuItem != nullptr
+                    ? ComponentText(texts, parts.MenuItem, TextProperty::Caption)
+                    : ComponentText(texts, parts.ToolButton, TextProperty::Hint);
+  out.Hint = parts.ToolButton != nullptr
+                 ? ComponentText(texts, parts.ToolButton, TextProperty::Hint)
+                 : ComponentText(texts, parts.MenuItem, TextProperty::Hint);
   return out;
 }
 

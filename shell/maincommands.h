@@ -47,17 +47,16 @@ struct CommandComponents {
 const std::array<CommandComponents, kCommandCount>& CommandTable();
 const CommandComponents& ComponentsOf(Command c);
 
-// The caption and the hint of a command in the language loaded: what the language file gave the
-// component, its built-in text where it gave nothing, and the texts that the main window copies
-// from one component to another or from the message table.
+// The caption and the hint of a command in the texts that the language loaded gave the main
+// window's components.
 struct CommandText {
   std::string Caption;
   std::string Hint;
 };
-CommandText TextOfCommand(Command c, const ComponentTexts& texts, const MessageTable& messages);
+CommandText TextOfCommand(Command c, const ComponentTexts& texts);
 
-// The text of one component property: the language's, or the built-in one. Empty for a property
-// that no language key sets.
+// The text of one component property as the language loaded gave it; the built-in text of its key
+// where the texts lack it; empty for a property that neither has.
 std::string ComponentText(const ComponentTexts& texts, const std::string& component,
                           TextProperty property);
 

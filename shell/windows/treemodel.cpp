@@ -69,7 +69,7 @@ void TreeModel::AfterRemove() { endRemoveRows(); }
 
 void TreeModel::Changed(TTreeNode* node) {
   const QModelIndex at = IndexOf(node);
-  emit dataChanged(at, at);
+  Q_EMIT dataChanged(at, at);
 }
 
 void TreeModel::BeginReset() { beginResetModel(); }

@@ -51,7 +51,7 @@ QStringList ListedFiles(QFileDialog& dialog) {
 class QtPromptTest : public QObject {
   Q_OBJECT
 
- private slots:
+ private Q_SLOTS:
   void messageButtons_data() {
     QTest::addColumn<MsgButtons>("buttons");
     QTest::addColumn<QStringList>("offered");

@@ -36,7 +36,7 @@ QString Shape(const QAbstractItemModel& model, const QModelIndex& index) {
 class TreeModelTest : public QObject {
   Q_OBJECT
 
- private slots:
+ private Q_SLOTS:
   void followsEveryChange() {
     TNodeTree tree;
     TreeModel model(tree);

@@ -8,6 +8,7 @@
 #include "firmware/firmware.h"
 #include "firmware/nodes.h"
 #include "platform/prompt.h"
+#include "shell/language.h"
 
 namespace tessera {
 namespace {
@@ -163,40 +164,32 @@ TEST(CommandStates, SelectionInAPatch) {
   EXPECT_FALSE(s.Enabled(C::NewDirectory));
 }
 
-TEST(CommandTexts, BuiltinAndLanguageTexts) {
-  MessageTable messages;
-  messages.LoadBuiltins();
-  ComponentTexts none;
-  EXPECT_EQ(TextOfCommand(C::Open, none, messages).Caption, "&Abrir...");
-  EXPECT_EQ(TextOfCommand(C::Open, none, messages).Hint,
-            "Abrir un archivo de firmware o un parche");
-  EXPECT_EQ(TextOfCommand(C::Information, none, messages).Caption, "Informaci\xF3n");
-  EXPECT_EQ(TextOfCommand(C::Information, none, messages).Hint, "Informaci\xF3n");
-  EXPECT_EQ(TextOfCommand(C::Search, none, messages).Hint, "Buscar...");
-  EXPECT_EQ(TextOfCommand(C::ExtractAllCode, none, messages).Caption,
-            "Extraer todo el c\xF3"
-            "digo...");
-  EXPECT_EQ(TextOfCommand(C::ImportFontList, none, messages).Hint,
+TEST(CommandTexts, FromTheLanguageLoaded) {
+  ScriptedPrompt prompt;
+  AppState app(prompt);
+  LoadLanguage(app, 0);  // the built-in texts
+  const ComponentTexts& builtin = app.MainWindowTexts;
+  EXPECT_EQ(TextOfCommand(C::Open, builtin).Caption, "&Abrir...");
+  EXPECT_EQ(TextOfCommand(C::Open, builtin).Hint, "Abrir un archivo de firmware o un parche");
+  EXPECT_EQ(TextOfCommand(C::Information, builtin).Caption, "Informaci\xF3n");
+  EXPECT_EQ(TextOfCommand(C::Information, builtin).Hint, "Informaci\xF3n");
+  EXPECT_EQ(TextOfCommand(C::Search, builtin).Hint, "Buscar...");
+  EXPECT_EQ(TextOfCommand(C::CompareFirmwares, builtin).Caption, "Comparar firmwares...");
+  EXPECT_EQ(TextOfCommand(C::ImportFontList, builtin).Caption,
             "Inserta lista de tipos de letra...");
-  EXPECT_EQ(TextOfCommand(C::Exit, none, messages).Hint, "Salir de Tessera");
+  EXPECT_EQ(TextOfCommand(C::Exit, builtin).Hint, "Salir de Tessera");
+  EXPECT_EQ(TextOfCommand(C::About, builtin).Hint, "Informaci\xF3n sobre los autores de Tessera");
 
-  // A language sets what it has; the copied texts follow it.
-  ComponentTexts english = {
-      {{"FileOpenItem", TextProperty::Caption}, "&Open..."},
-      {{"FileOpenItem", TextProperty::Hint}, "Open a firmware or a patch"},
-      {{"Buscar1", TextProperty::Caption}, "Find..."},
-      {{"ToolButton28", TextProperty::Hint}, "Compare firmwares..."},
-      {{"Borrarnodo1", TextProperty::Hint}, ""},
+  // A tool button's hint is its own, and a key the texts lack falls back to its built-in text.
+  const ComponentTexts partial = {
+      {{"FileOpenItem", TextProperty::Hint}, "menu hint"},
+      {{"ToolButton1", TextProperty::Hint}, "button hint"},
+      {{"Borrarnodo1", TextProperty::Caption}, ""},
   };
-  messages.Set(278, "Information");
-  EXPECT_EQ(TextOfCommand(C::Open, english, messages).Caption, "&Open...");
-  EXPECT_EQ(TextOfCommand(C::Open, english, messages).Hint, "Open a firmware or a patch");
-  EXPECT_EQ(TextOfCommand(C::Search, english, messages).Hint, "Find...");
-  EXPECT_EQ(TextOfCommand(C::CompareFirmwares, english, messages).Caption, "Compare firmwares...");
-  EXPECT_EQ(TextOfCommand(C::Information, english, messages).Hint, "Information");
-  // Present but empty stays empty.
-  EXPECT_EQ(TextOfCommand(C::DeleteNode, english, messages).Hint, "");
-  EXPECT_EQ(TextOfCommand(C::DeleteNode, english, messages).Caption, "&Borrar nodo");
+  EXPECT_EQ(TextOfCommand(C::Open, partial).Hint, "button hint");
+  EXPECT_EQ(TextOfCommand(C::Open, partial).Caption, "&Abrir...");
+  EXPECT_EQ(TextOfCommand(C::DeleteNode, partial).Caption, "");
+  EXPECT_EQ(TextOfCommand(C::Exit, partial).Hint, "Salir de Tessera");
 }
 
 TEST(CommandTexts, ComponentsAreTheirOwn) {

@@ -1,0 +1,549 @@
+#include "shell/windows/mainform.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+
+#include "shell/configuration.h"
+#include "shell/language.h"
+#include "shell/statustext.h"
+#include "shell/windows/commandicons.h"
+#include "shell/windows/editorwindow.h"
+#include "shell/windows/qttext.h"
+#include "shell/windows/treemodel.h"
+
+namespace tessera {
+
+namespace {
+
+// The options of the "Configuración" menu, each kept as a check of the program state. The two
+// font options sit in a submenu of their own.
+struct OptionItem {
+  const char* Name;
+  bool AppState::*Check;
+  bool FontSubmenu;
+};
+const OptionItem kOptions[] = {
+    {"abladelongitudesalprincipio1", &AppState::abladelongitudesalprincipio1, true},
+    {"Usararchivosexternos1", &AppState::Usararchivosexternos1, true},
+    {"Limitarpanelescon183elementos1", &AppState::Limitarpanelescon183elementos1, false},
+    {"Cambiaraminusculascuandoseimportanarchivos1",
+     &AppState::Cambiaraminusculascuandoseimportanarchivos1, false},
+    {"Abrirresultadosdebusqueda1", &AppState::Abrirresultadosdebusqueda1, false},
+    {"Comprimirinsertandoarchivosdesdetslozub1",
+     &AppState::Comprimirinsertandoarchivosdesdetslozub1, false},
+    {"Elementosconposicionesrelativasapaneldefondo1",
+     &AppState::Elementosconposicionesrelativasapaneldefondo1, false},
+};
+
+// No language changes this option's caption.
+constexpr const char* kRelativePositionsCaption =
+    "Elementos con posiciones relativas a panel de fondo";
+
+const char* const kWindowItems[] = {"Cascada1", "Minimizartodas1", "Restaurartodas1",
+                                    "Cerrartodas1"};
+
+// The tool bar from left to right; a separator stands between the groups.
+const std::vector<std::vector<Command>>& ToolBarGroups() {
+  using C = Command;
+  static const std::vector<std::vector<Command>> kGroups = {
+      {C::Open, C::Save},
+      {C::DeleteNode},
+      {C::NewDirectory},
+      {C::InsertCompressed, C::ExtractDecompressed},
+      {C::InsertPlain, C::ExtractPlain},
+      {C::FontEditor, C::ImportFontList, C::ExportFontList},
+      {C::HexDecompressed, C::HexPlain},
+      {C::ImportFileOrder, C::ExportFileOrder},
+      {C::Information},
+      {C::Search},
+      {C::ExtractAllCode},
+      {C::CompareFirmwares},
+  };
+  return kGroups;
+}
+
+// The "Edición" menu, separated into the same kind of groups.
+const std::vector<std::vector<Command>>& EditMenuGroups() {
+  using C = Command;
+  static const std::vector<std::vector<Command>> kGroups = {
+      {C::DeleteNode, C::NewDirectory},
+      {C::ExtractDecompressed, C::InsertCompressed},
+      {C::ExtractPlain, C::InsertPlain},
+      {C::FontEditor},
+      {C::HexDecompressed, C::HexPlain},
+      {C::ImportFileOrder, C::ExportFileOrder},
+      {C::Information},
+      {C::Search},
+      {C::ExtractAllCode},
+      {C::CompareFirmwares},
+  };
+  return kGroups;
+}
+
+QString Text(const AppState& app, const char* component, TextProperty property) {
+  return ToQt(ComponentText(app.MainWindowTexts, component, property));
+}
+
+}  // namespace
+
+TMainForm::TMainForm(AppState& app, QWidget* parent)
+    : QMainWindow(parent), app_(app), session_(app, tree_) {
+  setObjectName(QStringLiteral("MainForm"));
+  model_ = std::make_unique<TreeModel>(tree_);
+
+  treeView_ = new QTreeView;
+  treeView_->setObjectName(QStringLiteral("HETreeView1"));
+  treeView_->setHeaderHidden(true);
+  treeView_->setModel(model_.get());
+  treeView_->setSelectionMode(QAbstractItemView::SingleSelection);
+  treeView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  treeView_->installEventFilter(this);
+
+  mdi_ = new QMdiArea;
+  mdi_->setObjectName(QStringLiteral("ClientArea"));
+
+  auto* splitter = new QSplitter(Qt::Horizontal);
+  splitter->setObjectName(QStringLiteral("Splitter1"));
+  splitter->addWidget(treeView_);
+  splitter->addWidget(mdi_);
+  splitter->setStretchFactor(0, 0);
+  splitter->setStretchFactor(1, 1);
+  splitter->setSizes({260, 900});
+  setCentralWidget(splitter);
+
+  statusText_ = new QLabel;
+  statusText_->setObjectName(QStringLiteral("StatusText"));
+  statusText_->setTextFormat(Qt::PlainText);
+  statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+  statusBar()->addWidget(statusText_, 1);
+
+  BuildActions();
+  BuildToolBar();
+  BuildMenus();
+  ApplyLanguageTexts();
+  SyncOptionChecks();
+  ApplyCommandStates();
+
+  connect(treeView_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) {
+            Guarded([&] {
+              tree_.Selected = TreeModel::NodeAt(current);
+              UpdateActionStates();
+            });
+          });
+  connect(treeView_, &QTreeView::clicked, this, [this] { Guarded([&] { UpdateActionStates(); }); });
+  connect(treeView_, &QTreeView::doubleClicked, this,
+          [this] { Guarded([&] { AbreHijo(tree_.Selected); }); });
+  connect(treeView_, &QTreeView::expanded, this,
+          [](const QModelIndex& i) { TreeModel::NodeAt(i)->Expanded = true; });
+  connect(treeView_, &QTreeView::collapsed, this,
+          [](const QModelIndex& i) { TreeModel::NodeAt(i)->Expanded = false; });
+  // Moves come as a reset: the view gets back the nodes it had open and the selection.
+  connect(model_.get(), &QAbstractItemModel::modelReset, this, [this] {
+    std::vector<const TTreeNode*> stack;
+    for (int i = 0; i < tree_.TopCount(); ++i) stack.push_back(tree_.Top(i));
+    while (!stack.empty()) {
+      const TTreeNode* n = stack.back();
+      stack.pop_back();
+      if (n->Expanded) treeView_->expand(model_->IndexOf(n));
+      for (int i = 0; i < n->Count(); ++i) stack.push_back(n->Child(i));
+    }
+    if (tree_.Selected != nullptr) {
+      treeView_->selectionModel()->setCurrentIndex(model_->IndexOf(tree_.Selected),
+                                                   QItemSelectionModel::ClearAndSelect);
+    }
+  });
+
+  setWindowTitle(ToQt(kMainWindowCaption));
+  setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+TMainForm::~TMainForm() {
+  // The editors refer to nodes of the tree, which goes with the window.
+  for (QMdiSubWindow* sub : mdi_->subWindowList()) delete sub;
+  treeView_->setModel(nullptr);
+}
+
+void TMainForm::Guarded(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (const std::exception& e) {
+    ShowError(*app_.UserPrompt, e.what());
+  } catch (...) {
+    ShowError(*app_.UserPrompt, "Error");
+  }
+}
+
+void TMainForm::BuildActions() {
+  for (const CommandComponents& c : CommandTable()) {
+    auto* action = new QAction(this);
+    action->setObjectName(QString::fromLatin1(c.MenuItem != nullptr ? c.MenuItem : c.ToolButton));
+    if (c.ToolButton != nullptr) action->setIcon(QIcon(DrawCommandImage(c.Id)));
+    actions_[static_cast<size_t>(c.Id)] = action;
+  }
+  const auto on = [this](Command c, std::function<void()> handler) {
+    connect(Action(c), &QAction::triggered, this, [this, handler] { Guarded(handler); });
+  };
+  on(Command::Open, [this] { FileOpen1Execute(); });
+  on(Command::Save, [this] { ToolButton2Click(); });
+  on(Command::Exit, [this] { close(); });
+  on(Command::HexDecompressed, [this] { OpenHexEditor(true); });
+  on(Command::HexPlain, [this] { OpenHexEditor(false); });
+}
+
+void TMainForm::BuildToolBar() {
+  toolBar_ = addToolBar(QString());
+  toolBar_->setObjectName(QStringLiteral("ToolBar1"));
+  toolBar_->setMovable(false);
+  toolBar_->setIconSize(QSize(16, 16));
+  bool first = true;
+  for (const auto& group : ToolBarGroups()) {
+    if (!first) toolBar_->addSeparator();
+    first = false;
+    for (Command c : group) {
+      toolBar_->addAction(Action(c));
+      toolBar_->widgetForAction(Action(c))->setObjectName(
+          QString::fromLatin1(ComponentsOf(c).ToolButton));
+    }
+  }
+}
+
+void TMainForm::BuildMenus() {
+  QMenuBar* bar = menuBar();
+  const auto menu = [](QWidget* owner, const char* name) {
+    auto* m = new QMenu(owner);
+    m->setObjectName(QString::fromLatin1(name));
+    return m;
+  };
+
+  QMenu* file = menu(bar, "File1");
+  file->addAction(Action(Command::Open));
+  file->addAction(Action(Command::Save));
+  file->addSeparator();
+  file->addAction(Action(Command::Exit));
+  bar->addMenu(file);
+
+  QMenu* edit = menu(bar, "Edicin1");
+  bool first = true;
+  for (const auto& group : EditMenuGroups()) {
+    if (!first) edit->addSeparator();
+    first = false;
+    for (Command c : group) edit->addAction(Action(c));
+  }
+  bar->addMenu(edit);
+
+  QMenu* options = menu(bar, "Configuracin1");
+  QMenu* fonts = menu(options, "iposdeletra1");
+  options->addMenu(fonts);
+  for (const OptionItem& o : kOptions) {
+    auto* item = new QAction(this);
+    item->setObjectName(QString::fromLatin1(o.Name));
+    item->setCheckable(true);
+    (o.FontSubmenu ? fonts : options)->addAction(item);
+    BindOption(item, o.Check);
+  }
+  options->addSeparator();
+  QMenu* languages = menu(options, "Idioma1");
+  options->addMenu(languages);
+  for (int k = 1; k <= kLanguageSlotCount; ++k) {
+    auto* item = new QAction(this);
+    item->setObjectName(QStringLiteral("N%1").arg(k * 10 + 1));
+    item->setCheckable(true);
+    languages->addAction(item);
+    connect(item, &QAction::triggered, this, [this, k] { Guarded([&] { N11Click(k); }); });
+    languageItems_.push_back(item);
+  }
+  bar->addMenu(options);
+
+  windowMenu_ = menu(bar, "Ventana1");
+  for (const char* name : kWindowItems) {
+    auto* item = new QAction(this);
+    item->setObjectName(QString::fromLatin1(name));
+    windowMenu_->addAction(item);
+  }
+  windowMenu_->addSeparator();
+  connect(windowMenu_->actions()[0], &QAction::triggered, this,
+          [this] { Guarded([&] { mdi_->cascadeSubWindows(); }); });
+  connect(windowMenu_->actions()[1], &QAction::triggered, this,
+          [this] { Guarded([&] { Minimizartodas1Click(); }); });
+  connect(windowMenu_->actions()[2], &QAction::triggered, this,
+          [this] { Guarded([&] { Restaurartodas1Click(); }); });
+  connect(windowMenu_->actions()[3], &QAction::triggered, this,
+          [this] { Guarded([&] { Cerrartodas1Click(); }); });
+  connect(windowMenu_, &QMenu::aboutToShow, this, [this] { Guarded([&] { Ventana1Click(); }); });
+  bar->addMenu(windowMenu_);
+
+  QMenu* help = menu(bar, "Help1");
+  help->addAction(Action(Command::About));
+  bar->addMenu(help);
+}
+
+void TMainForm::BindOption(QAction* item, bool AppState::*check) {
+  optionItems_.emplace_back(item, check);
+  connect(item, &QAction::toggled, this, [this, check](bool on) {
+    app_.*check = on;
+    if (check == &AppState::Elementosconposicionesrelativasapaneldefondo1) {
+      app_.RelativePositions = on;
+    }
+  });
+}
+
+void TMainForm::SyncOptionChecks() {
+  for (const auto& [item, check] : optionItems_) item->setChecked(app_.*check);
+  for (size_t i = 0; i < languageItems_.size(); ++i) {
+    const LanguageSlot& slot = app_.Languages[i];
+    languageItems_[i]->setText(ToQt(slot.Caption));
+    languageItems_[i]->setEnabled(slot.Enabled);
+    languageItems_[i]->setChecked(slot.Checked);
+  }
+}
+
+void TMainForm::ApplyLanguageTexts() {
+  for (const CommandComponents& c : CommandTable()) {
+    const CommandText t = TextOfCommand(c.Id, app_.MainWindowTexts);
+    QAction* a = Action(c.Id);
+    a->setText(ToQt(t.Caption));
+    a->setStatusTip(ToQt(t.Hint));
+    a->setToolTip(ToQt(t.Hint));
+  }
+  for (QMenu* m : findChildren<QMenu*>()) {
+    const QByteArray name = m->objectName().toLatin1();
+    if (!name.isEmpty()) m->setTitle(Text(app_, name.constData(), TextProperty::Caption));
+  }
+  for (const auto& [item, check] : optionItems_) {
+    const QByteArray name = item->objectName().toLatin1();
+    if (check == &AppState::Elementosconposicionesrelativasapaneldefondo1) {
+      item->setText(ToQt(kRelativePositionsCaption));
+    } else {
+      item->setText(Text(app_, name.constData(), TextProperty::Caption));
+      item->setStatusTip(Text(app_, name.constData(), TextProperty::Hint));
+    }
+  }
+  for (QAction* item : windowMenu_->actions()) {
+    const QByteArray name = item->objectName().toLatin1();
+    if (!name.isEmpty()) item->setText(Text(app_, name.constData(), TextProperty::Caption));
+  }
+  SyncOptionChecks();
+}
+
+void TMainForm::ApplyCommandStates() {
+  for (const CommandComponents& c : CommandTable()) Action(c.Id)->setEnabled(states_.Enabled(c.Id));
+}
+
+void TMainForm::SetStatusText(const std::string& text) {
+  statusText_->setText(ToQt(text));
+  statusText_->repaint();
+}
+
+std::string TMainForm::StatusText() const { return FromQt(statusText_->text()); }
+
+void TMainForm::UpdateActionStates() {
+  const TTreeNode* node = tree_.Selected;
+  const TFirmware* fw = CurrentFirmware();
+  if (node == nullptr || fw == nullptr) return;
+  states_.ForSelection(*fw, *node, app_.Usararchivosexternos1);
+  ApplyCommandStates();
+  if (fw->IsPatch) {
+    ShowSectionSpace();
+  } else {
+    ShowNodeSize();
+  }
+}
+
+void TMainForm::ShowSectionSpace() {
+  SetStatusText(SectionSpaceText(app_.Messages, tree_.Selected));
+}
+
+void TMainForm::ShowNodeSize() { SetStatusText(NodeSizeText(app_.Messages, tree_.Selected)); }
+
+void TMainForm::FileOpen1Execute() {
+  const FirmwareSession::OpenResult result = session_.Open(*this);
+  if (result == FirmwareSession::OpenResult::Unchanged) return;
+  states_.AfterOpen(*CurrentFirmware());
+  ApplyCommandStates();
+  // A loader may have changed an option (the Strong images choose the external fonts).
+  SyncOptionChecks();
+  if (const TTreeNode* root = tree_.GetFirstNode()) treeView_->expand(model_->IndexOf(root));
+}
+
+void TMainForm::ToolButton2Click() { session_.SaveFirmware(); }
+
+void TMainForm::SetEditorOpener(EditorKind kind, EditorOpener opener) {
+  openers_[static_cast<size_t>(kind)] = std::move(opener);
+}
+
+QMdiSubWindow* TMainForm::SubWindowOf(const TEditorWindow* editor) const {
+  return editor != nullptr ? qobject_cast<QMdiSubWindow*>(editor->parentWidget()) : nullptr;
+}
+
+std::vector<TEditorWindow*> TMainForm::EditorWindows() const {
+  std::vector<TEditorWindow*> editors;
+  for (QMdiSubWindow* sub : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+    // A closed window waits for its deletion; it no longer counts.
+    if (sub->isHidden()) continue;
+    if (auto* editor = qobject_cast<TEditorWindow*>(sub->widget())) editors.push_back(editor);
+  }
+  return editors;
+}
+
+TEditorWindow* TMainForm::EditorOf(const TTreeNode* node) const {
+  for (TEditorWindow* editor : EditorWindows()) {
+    if (editor->nodoAbierto == node) return editor;
+  }
+  return nullptr;
+}
+
+TEditorWindow* TMainForm::ShowEditor(TEditorWindow* editor) {
+  QMdiSubWindow* sub = SubWindowOf(editor);
+  if (sub == nullptr) {
+    sub = mdi_->addSubWindow(editor);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  editor->show();
+  sub->show();
+  sub->raise();
+  mdi_->setActiveSubWindow(sub);
+  return editor;
+}
+
+void TMainForm::AbreHijo(TTreeNode* node) {
+  if (node == nullptr) return;
+  if (TEditorWindow* open = EditorOf(node)) {
+    ShowEditor(open);
+    return;
+  }
+  const std::optional<EditorKind> kind = EditorKindOfNode(*node);
+  if (!kind) return;
+  const EditorOpener& opener = openers_[static_cast<size_t>(*kind)];
+  if (!opener) return;
+  if (TEditorWindow* editor = opener(node, false)) ShowEditor(editor);
+}
+
+void TMainForm::OpenHexEditor(bool decompress) {
+  TTreeNode* node = tree_.Selected;
+  if (node == nullptr) return;
+  if (TEditorWindow* open = EditorOf(node)) {
+    ShowEditor(open);
+    return;
+  }
+  // The enabling may be older than the selection: the bytes of a file only.
+  if (!node->IsFile()) return;
+  const EditorOpener& opener = openers_[static_cast<size_t>(EditorKind::Hex)];
+  if (!opener) return;
+  if (TEditorWindow* editor = opener(node, decompress)) ShowEditor(editor);
+}
+
+void TMainForm::CambioColorPaleta(const std::string& paletteKey) {
+  for (TEditorWindow* e : EditorWindows()) {
+    if (ReceivesNotice(e->Kind(), ChangeNotice::Palette)) e->Redibuja(paletteKey);
+  }
+}
+
+void TMainForm::CambioImagen(const std::string& imageKey) {
+  for (TEditorWindow* e : EditorWindows()) {
+    if (ReceivesNotice(e->Kind(), ChangeNotice::Image)) e->RedibujaImagen(imageKey);
+  }
+}
+
+void TMainForm::CambioIcono(const std::string& iconKey) {
+  for (TEditorWindow* e : EditorWindows()) {
+    if (ReceivesNotice(e->Kind(), ChangeNotice::Icon)) e->RedibujaIcono(iconKey);
+  }
+}
+
+void TMainForm::N11Click(int k) {
+  const bool loaded = SwitchLanguage(app_, k);
+  SyncOptionChecks();
+  if (!loaded) return;
+  ApplyLanguageTexts();
+  for (TEditorWindow* e : EditorWindows()) e->CambiaIdioma();
+}
+
+void TMainForm::Ventana1Click() {
+  const std::vector<TEditorWindow*> editors = EditorWindows();
+  for (QAction* item : windowMenu_->actions()) {
+    if (!item->objectName().isEmpty()) item->setEnabled(!editors.empty());
+  }
+  // The list of open windows follows the fixed items.
+  for (QAction* item : windowListItems_) {
+    windowMenu_->removeAction(item);
+    delete item;
+  }
+  windowListItems_.clear();
+  const QMdiSubWindow* active = mdi_->activeSubWindow();
+  int n = 0;
+  for (TEditorWindow* e : editors) {
+    QMdiSubWindow* sub = SubWindowOf(e);
+    auto* item = new QAction(QStringLiteral("&%1 %2").arg(++n).arg(sub->windowTitle()), this);
+    item->setCheckable(true);
+    item->setChecked(sub == active);
+    connect(item, &QAction::triggered, this, [this, e] { Guarded([&] { ShowEditor(e); }); });
+    windowMenu_->addAction(item);
+    windowListItems_.push_back(item);
+  }
+}
+
+void TMainForm::Minimizartodas1Click() {
+  QMdiSubWindow* active = mdi_->activeSubWindow();
+  const std::vector<TEditorWindow*> editors = EditorWindows();
+  for (auto it = editors.rbegin(); it != editors.rend(); ++it) SubWindowOf(*it)->showMinimized();
+  if (active != nullptr) mdi_->setActiveSubWindow(active);
+}
+
+void TMainForm::Restaurartodas1Click() {
+  for (TEditorWindow* e : EditorWindows()) SubWindowOf(e)->showNormal();
+}
+
+void TMainForm::Cerrartodas1Click() {
+  for (TEditorWindow* e : EditorWindows()) SubWindowOf(e)->close();
+}
+
+bool TMainForm::CloseAllEditors() {
+  // The first window that refuses ends the round: the command that asked does not go on.
+  for (TEditorWindow* e : EditorWindows()) {
+    if (!SubWindowOf(e)->close()) return false;
+  }
+  return true;
+}
+
+void TMainForm::FormClose() {
+  session_.Close(*this);
+  SaveConfiguration(app_);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (closed_) {
+    event->accept();
+    return;
+  }
+  bool mayClose = false;
+  Guarded([&] { mayClose = session_.QueryClose(*this); });
+  if (!mayClose) {
+    event->ignore();
+    return;
+  }
+  Guarded([&] { FormClose(); });
+  closed_ = true;
+  event->accept();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == treeView_ && event->type() == QEvent::KeyRelease) {
+    Guarded([&] { UpdateActionStates(); });
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace tessera

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "firmware/nodes.h"
+#include "shell/appstate.h"
+#include "shell/editordispatch.h"
+#include "shell/firmwaresession.h"
+#include "shell/maincommands.h"
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+class QTreeView;
+
+namespace tessera {
+
+class TEditorWindow;
+class TreeModel;
+
+// The program's main window: the tool bar and menus, the firmware tree at the left, the client
+// area of the editor windows and the status bar. Every decision about opening, saving and closing
+// is the session's; the window shows it and routes the commands.
+class TMainForm : public QMainWindow, public EditorHost {
+  Q_OBJECT
+
+ public:
+  // The state has been configured (settings and language read) before the window is made.
+  explicit TMainForm(AppState& app, QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  AppState& App() const { return app_; }
+  TNodeTree& Tree() { return tree_; }
+  FirmwareSession& Session() { return session_; }
+  TFirmware* CurrentFirmware() const { return session_.Current(); }
+  QAction* Action(Command c) const { return actions_[static_cast<size_t>(c)]; }
+  QTreeView* TreeView() const { return treeView_; }
+  QMdiArea* ClientArea() const { return mdi_; }
+
+  // Makes the editor window of a kind for a node (the hex editor also told whether to show the
+  // bytes decompressed). Kinds without an opener open nothing.
+  using EditorOpener = std::function<TEditorWindow*(TTreeNode* node, bool decompress)>;
+  void SetEditorOpener(EditorKind kind, EditorOpener opener);
+
+  // The open editor windows, in the order they were opened.
+  std::vector<TEditorWindow*> EditorWindows() const;
+  // The editor window that shows node, of whatever kind; null when none does.
+  TEditorWindow* EditorOf(const TTreeNode* node) const;
+
+  // Opens or brings forward the editor of a node (a double-click in the tree, the search window).
+  void AbreHijo(TTreeNode* node);
+  // The change notices of the palette, image and icon collection editors after they saved.
+  void CambioColorPaleta(const std::string& paletteKey);
+  void CambioImagen(const std::string& imageKey);
+  void CambioIcono(const std::string& iconKey);
+
+  // Enables the commands for the selected node and shows its size.
+  void UpdateActionStates();
+  void ShowSectionSpace();
+  void ShowNodeSize();
+  // The status bar's text, repainted at once (commands that run long show their progress).
+  void SetStatusText(const std::string& text);
+  std::string StatusText() const;
+
+  // Sets every caption and hint of the window from the language loaded.
+  void ApplyLanguageTexts();
+
+  // Asks the editors to close, first to last, and stops at the first that stays open.
+  bool CloseAllEditors() override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildActions();
+  void BuildMenus();
+  void BuildToolBar();
+  void BuildLanguageMenu();
+  void BindOption(QAction* item, bool AppState::*check);
+  void SyncOptionChecks();
+  void ApplyCommandStates();
+
+  void FileOpen1Execute();
+  void ToolButton2Click();
+  void OpenHexEditor(bool decompress);
+  void N11Click(int k);
+  void Ventana1Click();
+  void Minimizartodas1Click();
+  void Restaurartodas1Click();
+  void Cerrartodas1Click();
+  void FormClose();
+
+  // Runs a command; an error that nothing else caught ends it with a message box.
+  void Guarded(const std::function<void()>& command);
+  TEditorWindow* ShowEditor(TEditorWindow* editor);
+  QMdiSubWindow* SubWindowOf(const TEditorWindow* editor) const;
+
+  AppState& app_;
+  TNodeTree tree_;
+  FirmwareSession session_;
+  CommandStates states_;
+  std::unique_ptr<TreeModel> model_;
+  std::array<QAction*, kCommandCount> actions_{};
+  std::array<EditorOpener, kEditorKindCount> openers_;
+
+  QTreeView* treeView_ = nullptr;
+  QMdiArea* mdi_ = nullptr;
+  QLabel* statusText_ = nullptr;
+  QToolBar* toolBar_ = nullptr;
+  QMenu* windowMenu_ = nullptr;
+  std::vector<QAction*> windowListItems_;
+  std::vector<QAction*> languageItems_;
+  std::vector<std::pair<QAction*, bool AppState::*>> optionItems_;
+  bool closed_ = false;
+};
+
+}  // namespace tessera
