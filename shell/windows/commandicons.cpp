@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "shell/windows/nodeicons.h"
+
 namespace tessera {
 
 namespace {
@@ -15,14 +17,6 @@ void Page(QPainter& p, qreal x, qreal w) {
   p.setPen(kInk);
   p.setBrush(Qt::white);
   p.drawRect(QRectF(x + 0.5, 1.5, w - 1, 13));
-}
-
-void Folder(QPainter& p, const QColor& fill) {
-  p.setPen(QColor(150, 110, 20));
-  p.setBrush(fill.darker(110));
-  p.drawRect(QRectF(0.5, 3.5, 6, 2));
-  p.setBrush(fill);
-  p.drawRect(QRectF(0.5, 4.5, 15, 10));
 }
 
 // A thick arrow across the right half: pointing left (into what is drawn) or right (out of it).
@@ -84,7 +78,7 @@ QPixmap DrawCommandImage(Command command) {
   p.setRenderHint(QPainter::TextAntialiasing, true);
   switch (command) {
     case Command::Open: {
-      Folder(p, QColor(250, 215, 100));
+      DrawFolder(p);
       QPainterPath lid;
       lid.moveTo(3, 14.5);
       lid.lineTo(6, 8.5);
@@ -110,7 +104,7 @@ QPixmap DrawCommandImage(Command command) {
       p.drawLine(QPointF(13, 3), QPointF(3, 13));
       break;
     case Command::NewDirectory:
-      Folder(p, QColor(250, 215, 100));
+      DrawFolder(p);
       p.setPen(QPen(kInto, 2));
       p.drawLine(QPointF(8, 7), QPointF(8, 13));
       p.drawLine(QPointF(5, 10), QPointF(11, 10));

@@ -35,16 +35,6 @@ void DrawLines(QPainter& p, const QColor& ink, const std::array<int, 5>& indents
   }
 }
 
-void DrawFolder(QPainter& p) {
-  p.setPen(QColor(150, 110, 20));
-  p.setBrush(QColor(240, 200, 80));
-  p.drawRect(QRectF(0.5, 3.5, 6, 2));
-  p.setBrush(QColor(250, 215, 100));
-  p.drawRect(QRectF(0.5, 4.5, 15, 10));
-  p.setPen(QColor(255, 240, 180));
-  p.drawLine(2, 6, 14, 6);
-}
-
 void DrawClass(QPainter& p) {
   // A class box with its name, fields and methods compartments.
   p.setPen(QColor(30, 60, 140));
@@ -134,6 +124,14 @@ void DrawData(QPainter& p) {
 
 }  // namespace
 
+void DrawFolder(QPainter& p) {
+  p.setPen(QColor(150, 110, 20));
+  p.setBrush(QColor(240, 200, 80));
+  p.drawRect(QRectF(0.5, 3.5, 6, 2));
+  p.setBrush(QColor(250, 215, 100));
+  p.drawRect(QRectF(0.5, 4.5, 15, 10));
+}
+
 QPixmap DrawNodeImage(int index) {
   QPixmap pixmap(kSide, kSide);
   pixmap.fill(Qt::transparent);
@@ -142,6 +140,8 @@ QPixmap DrawNodeImage(int index) {
   switch (index) {
     case 0:
       DrawFolder(p);
+      p.setPen(QColor(255, 240, 180));
+      p.drawLine(2, 6, 14, 6);
       break;
     case 1:
       DrawClass(p);
