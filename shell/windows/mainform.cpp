@@ -151,20 +151,7 @@ TMainForm::TMainForm(AppState& app, QWidget* parent)
   connect(treeView_, &QTreeView::collapsed, this,
           [](const QModelIndex& i) { TreeModel::NodeAt(i)->Expanded = false; });
   // Moves come as a reset: the view gets back the nodes it had open and the selection.
-  connect(model_.get(), &QAbstractItemModel::modelReset, this, [this] {
-    std::vector<const TTreeNode*> stack;
-    for (int i = 0; i < tree_.TopCount(); ++i) stack.push_back(tree_.Top(i));
-    while (!stack.empty()) {
-      const TTreeNode* n = stack.back();
-      stack.pop_back();
-      if (n->Expanded) treeView_->expand(model_->IndexOf(n));
-      for (int i = 0; i < n->Count(); ++i) stack.push_back(n->Child(i));
-    }
-    if (tree_.Selected != nullptr) {
-      treeView_->selectionModel()->setCurrentIndex(model_->IndexOf(tree_.Selected),
-                                                   QItemSelectionModel::ClearAndSelect);
-    }
-  });
+  connect(model_.get(), &QAbstractItemModel::modelReset, this, [this] { RestoreViewState(); });
 
   setWindowTitle(ToQt(kMainWindowCaption));
   setWindowState(windowState() | Qt::WindowMaximized);
@@ -174,6 +161,21 @@ TMainForm::~TMainForm() {
   // The editors refer to nodes of the tree, which goes with the window.
   for (QMdiSubWindow* sub : mdi_->subWindowList()) delete sub;
   treeView_->setModel(nullptr);
+}
+
+void TMainForm::RestoreViewState() {
+  std::vector<const TTreeNode*> stack;
+  for (int i = 0; i < tree_.TopCount(); ++i) stack.push_back(tree_.Top(i));
+  while (!stack.empty()) {
+    const TTreeNode* n = stack.back();
+    stack.pop_back();
+    if (n->Expanded) treeView_->expand(model_->IndexOf(n));
+    for (int i = 0; i < n->Count(); ++i) stack.push_back(n->Child(i));
+  }
+  if (tree_.Selected != nullptr) {
+    treeView_->selectionModel()->setCurrentIndex(model_->IndexOf(tree_.Selected),
+                                                 QItemSelectionModel::ClearAndSelect);
+  }
 }
 
 void TMainForm::Guarded(const std::function<void()>& command) {
@@ -375,7 +377,8 @@ void TMainForm::FileOpen1Execute() {
   ApplyCommandStates();
   // A loader may have changed an option (the Strong images choose the external fonts).
   SyncOptionChecks();
-  if (const TTreeNode* root = tree_.GetFirstNode()) treeView_->expand(model_->IndexOf(root));
+  // The loader marks the nodes it wants open.
+  RestoreViewState();
 }
 
 void TMainForm::ToolButton2Click() { session_.SaveFirmware(); }

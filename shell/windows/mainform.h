@@ -88,6 +88,8 @@ class TMainForm : public QMainWindow, public EditorHost {
   void BindOption(QAction* item, bool AppState::*check);
   void SyncOptionChecks();
   void ApplyCommandStates();
+  // Opens the nodes marked as expanded and selects the tree's selected node in the view.
+  void RestoreViewState();
 
   void FileOpen1Execute();
   void ToolButton2Click();
