@@ -90,22 +90,26 @@ uint64_t SkipFiller(ByteView image, uint64_t from, uint64_t limit) {
 
 std::optional<uint32_t> FirstFreeRun(ByteView image, uint64_t from, uint64_t len, uint32_t run) {
   len = WindowLength(image, from, len);
-  // Walks the bytes once, keeping the first aligned start inside the current stretch of 0xFF.
-  uint64_t candidate = 0;
-  bool inRun = false;
-  for (uint64_t j = 0; j < len; ++j) {
-    if (image.At(from + j) != 0xFF) {
-      inRun = false;
-      continue;
+  if (len == 0) return std::nullopt;
+  // One pass over the stretches of 0xFF: each is found and measured once, and its first aligned
+  // offset is the only start that can matter.
+  const uint8_t* p = image.data() + from;
+  uint64_t j = 0;
+  while (j < len) {
+    const void* hit = std::memchr(p + j, 0xFF, static_cast<size_t>(len - j));
+    if (hit == nullptr) break;
+    const uint64_t begin = static_cast<uint64_t>(static_cast<const uint8_t*>(hit) - p);
+    uint64_t end = begin;
+    uint64_t word = 0;
+    while (end + 8 <= len && (std::memcpy(&word, p + end, 8), word == ~uint64_t{0})) end += 8;
+    while (end < len && p[end] == 0xFF) ++end;
+    const uint64_t candidate = (begin + 3) & ~uint64_t{3};
+    // A stretch that reaches the end of the window is long enough.
+    if (candidate < end && (end - candidate >= run || end == len)) {
+      return static_cast<uint32_t>(candidate);
     }
-    if (!inRun) {
-      inRun = true;
-      candidate = (j + 3) & ~uint64_t{3};
-    }
-    if (candidate <= j && j + 1 - candidate >= run) return static_cast<uint32_t>(candidate);
+    j = end;
   }
-  // A stretch that reaches the end of the window is long enough.
-  if (inRun && candidate < len) return static_cast<uint32_t>(candidate);
   return std::nullopt;
 }
 
