@@ -338,8 +338,10 @@ bool ImageLoader::BlankAreas() {
     fw_.Section2Start = 16;
     tablesEnd = uint64_t{fw_.FirstFileTable} + kFileEntrySize * allFiles_;
   }
+  // The second section must end inside the image, and not before it begins: the writers lay
+  // data from its start up to its end.
   const uint64_t end = SkipFiller(image_, tablesEnd, size_);
-  if (end > size_) return false;
+  if (end > size_ || fw_.Section2Start > end) return false;
   fw_.Section2End = static_cast<uint32_t>(end);
   return Blank(fw_.Section2Start, fw_.Section2End);
 }

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (fw.Loaded != prompt.Messages.empty()) std::abort();
   if (!fw.Loaded) return 0;
   if (fw.Image.size() != fileSize + 1 || fw.Section2End > fw.FileSize ||
-      fw.DirCount > fw.DirSlots || fw.RootTable >= fw.FileSize) {
+      fw.Section2Start > fw.Section2End || fw.DirCount > fw.DirSlots ||
+      fw.RootTable >= fw.FileSize) {
     std::abort();
   }
   uint64_t stored = 0;
