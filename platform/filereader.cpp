@@ -15,12 +15,11 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 }  // namespace
 
 std::optional<uint64_t> RegularFileSize(const std::string& path) {
+  // Checked before opening: opening a pipe or a device could block or never end.
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return std::nullopt;
   FilePtr f(std::fopen(path.c_str(), "rb"));
   if (!f) return std::nullopt;
-  struct stat st {};
-  if (fstat(fileno(f.get()), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
-    return std::nullopt;
-  }
   return static_cast<uint64_t>(st.st_size);
 }
 
