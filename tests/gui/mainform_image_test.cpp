@@ -1,0 +1,228 @@
+// The main window with a Pioneer image opened from disk through the scripted open dialog: its tree,
+// the commands it enables, the status texts, and the save questions of opening and closing.
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QtTest>
+
+#include "fixtures/pioneerimage.h"
+#include "platform/prompt.h"
+#include "shell/configuration.h"
+#include "shell/windows/mainform.h"
+#include "shell/windows/treemodel.h"
+
+using namespace tessera;
+
+namespace {
+
+constexpr int kType = 3;  // Pioneer BCT-16xx: an image with fonts
+
+struct Opened {
+  Opened() : app(prompt) {
+    QDir(dir.path()).mkdir(QStringLiteral("INIs"));
+    StartConfiguration(app, dir.path().toStdString() + "/");
+    prompt.Messages.clear();
+    form = std::make_unique<TMainForm>(app);
+
+    fixtures::PioneerImageOptions o;
+    o.Type = kType;
+    o.Directories = fixtures::SampleDirectories(kType, {3, 2});
+    o.SpareSlots = 2;
+    dirs = o.Directories;
+    const fixtures::PioneerImage image = fixtures::BuildPioneerImage(o);
+    path = dir.path().toStdString() + "/BCT16.BIN";
+    QFile f(QString::fromStdString(path));
+    f.open(QIODevice::WriteOnly);
+    f.write(reinterpret_cast<const char*>(image.Bytes.data()),
+            static_cast<qint64>(image.Bytes.size()));
+  }
+  ~Opened() { app.FirmwareModified = false; }
+
+  // Runs Open with the file chosen in the dialog under the given filter index.
+  void Open(const std::string& file, int filterIndex) {
+    prompt.OpenAnswers.push_back({true, file, filterIndex, {}});
+    form->Action(Command::Open)->trigger();
+  }
+  bool Enabled(Command c) const { return form->Action(c)->isEnabled(); }
+  // Selects a node as a click in the tree does.
+  void Click(const TTreeNode* node) {
+    QTreeView* view = form->TreeView();
+    const QModelIndex at = static_cast<TreeModel*>(view->model())->IndexOf(node);
+    view->scrollTo(at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+  }
+
+  QTemporaryDir dir;
+  ScriptedPrompt prompt;
+  AppState app;
+  std::unique_ptr<TMainForm> form;
+  std::vector<fixtures::FixtureDirectory> dirs;
+  std::string path;
+};
+
+}  // namespace
+
+class MainFormImageTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void openShowsTheTree() {
+    Opened o;
+    o.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(o.form.get()));
+    o.Open(o.path, kType);
+    QVERIFY2(o.prompt.Messages.empty(),
+             o.prompt.Messages.empty() ? "" : o.prompt.Messages[0].Text.c_str());
+    TFirmware* fw = o.form->CurrentFirmware();
+    QVERIFY(fw != nullptr && fw->Loaded);
+    QCOMPARE(int(fw->FirmwareType), kType);
+
+    // The tree as the model shows it.
+    QAbstractItemModel* model = o.form->TreeView()->model();
+    QCOMPARE(model->rowCount(), 1);
+    const QModelIndex root = model->index(0, 0);
+    QCOMPARE(root.data().toString(), QStringLiteral("BCT16.BIN"));
+    QCOMPARE(model->rowCount(root), int(o.dirs.size()));
+    for (int d = 0; d < int(o.dirs.size()); ++d) {
+      const QModelIndex dir = model->index(d, 0, root);
+      QCOMPARE(dir.data().toString(), QString::fromStdString(o.dirs[size_t(d)].Name));
+      QCOMPARE(model->rowCount(dir), int(o.dirs[size_t(d)].Files.size()));
+      for (int f = 0; f < model->rowCount(dir); ++f) {
+        QCOMPARE(model->index(f, 0, dir).data().toString(),
+                 QString::fromStdString(o.dirs[size_t(d)].Files[size_t(f)].Name));
+      }
+    }
+    QVERIFY(o.form->TreeView()->isExpanded(root));
+
+    // The remembered type and directory, and the next dialog preselects the type.
+    QCOMPARE(o.app.LastFirmwareTypeOpened, kType);
+    QCOMPARE(o.app.LastOpenedDirectory, o.dir.path().toStdString() + "/");
+    QVERIFY(!o.app.FirmwareModified);
+
+    // The commands after an open.
+    using C = Command;
+    for (C c :
+         {C::Open, C::Save, C::FontEditor, C::ImportFontList, C::ExportFontList, C::ImportFileOrder,
+          C::ExportFileOrder, C::Information, C::Search, C::ExtractAllCode}) {
+      QVERIFY2(o.Enabled(c), qPrintable(QString::number(int(c))));
+    }
+    for (C c : {C::InsertCompressed, C::ExtractDecompressed, C::InsertPlain, C::ExtractPlain,
+                C::NewDirectory, C::DeleteNode}) {
+      QVERIFY2(!o.Enabled(c), qPrintable(QString::number(int(c))));
+    }
+
+    // A click on a file: its size and the commands for files.
+    TTreeNode* rootNode = o.form->Tree().GetFirstNode();
+    TTreeNode* file = rootNode->Child(0)->Child(1);
+    o.Click(file);
+    QCOMPARE(o.form->Tree().Selected, file);
+    const int32_t size = (file->Data().Size + 3) & ~3;
+    QCOMPARE(o.form->StatusText(), "Tama\xF1o del nodo : " + std::to_string(size));
+    QVERIFY(o.Enabled(C::HexPlain));
+    QVERIFY(o.Enabled(C::DeleteNode));
+    QVERIFY(o.Enabled(C::InsertPlain));
+    QVERIFY(!o.Enabled(C::NewDirectory));
+    // A directory: room in the root table for a new one, and its children counted.
+    o.Click(rootNode->Child(1));
+    QVERIFY(o.Enabled(C::NewDirectory));
+    QVERIFY(!o.Enabled(C::HexPlain));
+    QVERIFY(o.form->StatusText().find(" -- Descendientes directos : 2") != std::string::npos);
+    // The root can be neither deleted nor given a directory.
+    o.Click(rootNode);
+    QVERIFY(!o.Enabled(C::DeleteNode));
+    QVERIFY(!o.Enabled(C::NewDirectory));
+
+    o.prompt.OpenAnswers.clear();
+    o.form->Action(C::Open)->trigger();
+    QCOMPARE(o.prompt.OpenDialogsShown.back().FilterIndex, kType);
+    QCOMPARE(o.prompt.OpenDialogsShown.back().InitialDir, o.dir.path().toStdString() + "/");
+    // That dialog was cancelled: the image stays.
+    QCOMPARE(o.form->CurrentFirmware(), fw);
+    QCOMPARE(o.form->Tree().GetFirstNode(), rootNode);
+  }
+
+  void failedOpenLeavesOnlyOpen() {
+    Opened o;
+    o.Open(o.path, kType);
+    QVERIFY(o.form->CurrentFirmware()->Loaded);
+    // A file too short for any Pioneer type, opened as one.
+    const std::string bad = o.dir.path().toStdString() + "/short.bin";
+    QFile f(QString::fromStdString(bad));
+    f.open(QIODevice::WriteOnly);
+    f.write("short");
+    f.close();
+    o.Open(bad, kType);
+    QCOMPARE(o.prompt.Messages.size(), size_t{1});
+    QCOMPARE(o.prompt.Messages[0].Icon, MsgIcon::Error);
+    QVERIFY(!o.form->CurrentFirmware()->Loaded);
+    QVERIFY(o.form->Tree().Empty());
+    QCOMPARE(o.form->TreeView()->model()->rowCount(), 0);
+    for (const CommandComponents& c : CommandTable()) {
+      const bool on = c.Id == Command::Open || c.Id == Command::Exit || c.Id == Command::About ||
+                      c.Id == Command::CompareFirmwares;
+      QVERIFY2(o.Enabled(c.Id) == on, c.MenuItem != nullptr ? c.MenuItem : c.ToolButton);
+    }
+  }
+
+  void saveThatFailsKeepsTheEdits() {
+    Opened o;
+    o.Open(o.path, kType);
+    o.app.FirmwareModified = true;
+    // Cancelled, then a target that cannot be written.
+    o.prompt.SaveAnswers = {{false, "", 0, {}},
+                            {true, o.dir.path().toStdString() + "/missing/out.bin", 0, {}}};
+    o.form->Action(Command::Save)->trigger();
+    QVERIFY(o.app.FirmwareModified);
+    o.form->Action(Command::Save)->trigger();
+    QCOMPARE(o.prompt.SaveDialogsShown.size(), size_t{2});
+    QVERIFY(o.app.FirmwareModified);
+    QVERIFY(!QFile::exists(o.dir.path() + QStringLiteral("/missing/out.bin")));
+  }
+
+  void openAsksToSave_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("dialogShown");
+    QTest::newRow("cancel") << int(MsgResult::Cancel) << false;
+    QTest::newRow("yes, save cancelled") << int(MsgResult::Yes) << false;
+    QTest::newRow("no") << int(MsgResult::No) << true;
+  }
+  void openAsksToSave() {
+    QFETCH(int, answer);
+    QFETCH(bool, dialogShown);
+    Opened o;
+    o.Open(o.path, kType);
+    const TTreeNode* root = o.form->Tree().GetFirstNode();
+    o.app.FirmwareModified = true;
+    o.prompt.Messages.clear();
+    o.prompt.OpenDialogsShown.clear();
+    o.prompt.Answers = {static_cast<MsgResult>(answer)};
+    o.form->Action(Command::Open)->trigger();  // the open dialog, if shown, is cancelled
+    QCOMPARE(o.prompt.Messages.at(0).Text, std::string("\xBF Guardar los cambios ?"));
+    QCOMPARE(o.prompt.SaveDialogsShown.size(), size_t(answer == int(MsgResult::Yes) ? 1 : 0));
+    QCOMPARE(o.prompt.OpenDialogsShown.size(), size_t(dialogShown ? 1 : 0));
+    // Whatever the answer, the image and its edits are still there.
+    QVERIFY(o.app.FirmwareModified);
+    QCOMPARE(o.form->Tree().GetFirstNode(), root);
+  }
+
+  void closeAsksToSave() {
+    Opened o;
+    o.form->show();
+    o.Open(o.path, kType);
+    o.app.FirmwareModified = true;
+    o.prompt.Answers = {MsgResult::Yes, MsgResult::No};
+    // Yes, and the save dialog is cancelled: the program stays with the image.
+    QVERIFY(!o.form->close());
+    QCOMPARE(o.prompt.SaveDialogsShown.size(), size_t{1});
+    QVERIFY(o.form->Tree().GetFirstNode() != nullptr);
+    // No: it closes, and the tree and the image are gone.
+    QVERIFY(o.form->close());
+    QVERIFY(o.form->Tree().Empty());
+    QVERIFY(o.form->CurrentFirmware() == nullptr);
+  }
+};
+
+QTEST_MAIN(MainFormImageTest)
+#include "mainform_image_test.moc"
