@@ -1,11 +1,11 @@
 #include "firmware/fonts.h"
 
 #include <algorithm>
-#include <fstream>
 #include <stdexcept>
 
 #include "firmware/bytes.h"
 #include "firmware/fontlayout.h"
+#include "platform/files.h"
 #include "shell/appstate.h"
 
 namespace tessera {
@@ -288,39 +288,23 @@ FontReadError TMHWFont::ReadFontFiles(
   return FontReadError::None;
 }
 
-namespace {
-
-std::optional<std::vector<uint8_t>> ReadFontFile(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) return std::nullopt;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0) return std::nullopt;
-  // An oversized file is read only as far as needed to refuse it.
-  const auto n =
-      static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(size), kMaxFontFileSize + 1));
-  std::vector<uint8_t> bytes(n);
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(n))) {
-    return std::nullopt;
-  }
-  return bytes;
-}
-
-}  // namespace
-
 std::string fontlayout::FontFileName(const std::string& appDir, int n) {
-  std::string dir = appDir;
-  if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir.push_back('/');
-  return dir + "fuente" + std::to_string(n) + ".font";
+  return appDir + "fuente" + std::to_string(n) + ".font";
 }
 
 bool TMHWFont::LoadFromFiles(AppState& app) {
   std::array<std::optional<std::vector<uint8_t>>, 3> files;
   for (int n = 1; n <= 3; ++n) {
-    files[static_cast<size_t>(n - 1)] = ReadFontFile(fontlayout::FontFileName(app.AppDir, n));
-    // The files are opened in order and the first one missing ends the load.
-    if (!files[static_cast<size_t>(n - 1)]) break;
+    std::vector<uint8_t>& bytes = files[static_cast<size_t>(n - 1)].emplace();
+    const ReadStatus status =
+        ReadFileLimited(fontlayout::FontFileName(app.AppDir, n), kMaxFontFileSize, bytes);
+    // The files are opened in order and the first one missing ends the load. A file larger than
+    // any font is kept empty, which the reader refuses.
+    if (status == ReadStatus::TooLarge) bytes.clear();
+    if (status == ReadStatus::CannotOpen) {
+      files[static_cast<size_t>(n - 1)].reset();
+      break;
+    }
   }
   const FontReadError e = ReadFontFiles(files, app.abladelongitudesalprincipio1);
   if (e == FontReadError::FileMalformed)

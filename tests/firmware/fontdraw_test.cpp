@@ -6,6 +6,7 @@
 
 #include "firmware/fonts.h"
 #include "fixtures/externaltool.h"
+#include "fixtures/tempdir.h"
 #include "platform/bmpfile.h"
 
 namespace tessera {
@@ -131,10 +132,10 @@ class GlyphFiles : public ::testing::Test {
       pixels.push_back((i * 7) % 5 == 0 || i % 11 == 0 ? kInk : kBackground);
     SetGlyph(fonts_, 'g', 5, pixels);
   }
-  std::string File(const std::string& name) const { return dir_.File(name); }
+  std::string File(const std::string& name) const { return dir_.Path(name); }
 
   TMHWFont fonts_;
-  test::TempDir dir_;
+  testing::TempDir dir_{"fonts"};
 };
 
 TEST_F(GlyphFiles, ExportAndImportRoundTrip) {
@@ -177,7 +178,7 @@ TEST_F(GlyphFiles, PicturesThatDoNotFitLeaveTheGlyphAlone) {
   EXPECT_THROW(fonts_.ImportCharBmp(save("wide.bmp", Bitmap(256, 12, 1)), 0, 'g'),
                std::out_of_range);
   EXPECT_THROW(fonts_.ImportCharBmp(File("missing.bmp"), 0, 'g'), BmpError);
-  test::WriteWholeFile(File("junk.bmp"), {'B', 'M', 1, 2, 3});
+  testing::WriteWholeFile(File("junk.bmp"), {'B', 'M', 1, 2, 3});
   EXPECT_THROW(fonts_.ImportCharBmp(File("junk.bmp"), 0, 'g'), BmpError);
   EXPECT_THROW(fonts_.ImportCharBmp(save("ok.bmp", Bitmap(5, 12, 1)), 4, 'g'), std::out_of_range);
   EXPECT_EQ(fonts_.Fonts[0].Glyphs['g'].Width, before.Width);
@@ -193,8 +194,8 @@ TEST_F(GlyphFiles, PicturesThatDoNotFitLeaveTheGlyphAlone) {
 }
 
 TEST_F(GlyphFiles, GlyphsDrawnByOtherTools) {
-  const bool magick = test::HasProgram("convert");
-  const bool netpbm = test::HasProgram("pbmtext") && test::HasProgram("ppmtobmp");
+  const bool magick = testing::HasProgram("convert");
+  const bool netpbm = testing::HasProgram("pbmtext") && testing::HasProgram("ppmtobmp");
   if (!magick && !netpbm) GTEST_SKIP() << "neither ImageMagick nor netpbm is installed";
   // 4 x 12, a frame of ink.
   std::string pbm = "P1\n4 12\n";
@@ -207,21 +208,21 @@ TEST_F(GlyphFiles, GlyphsDrawnByOtherTools) {
     }
     pbm += "\n";
   }
-  test::WriteWholeFile(File("frame.pbm"), std::vector<uint8_t>(pbm.begin(), pbm.end()));
+  testing::WriteWholeFile(File("frame.pbm"), std::vector<uint8_t>(pbm.begin(), pbm.end()));
   std::vector<std::string> commands;
   if (magick) commands.push_back("convert " + File("frame.pbm") + " -type Bilevel BMP3:");
   if (netpbm) commands.push_back("ppmtobmp -bpp 1 " + File("frame.pbm") + " >");
   for (const std::string& command : commands) {
     SCOPED_TRACE(command);
-    ASSERT_EQ(test::RunCommand(command + File("frame.bmp")), 0);
+    ASSERT_EQ(testing::RunCommand(command + File("frame.bmp")), 0);
     ASSERT_TRUE(fonts_.ImportCharBmp(File("frame.bmp"), 0, 'f'));
     EXPECT_EQ(fonts_.Fonts[0].Glyphs['f'].Pixels, want);
   }
-  if (test::HasProgram("bmptopnm")) {
+  if (testing::HasProgram("bmptopnm")) {
     fonts_.ExportCharBmp(File("out.bmp"), 0, 'f');
     std::string text;
-    ASSERT_EQ(test::RunCommand("bmptopnm -plain " + File("out.bmp"), &text), 0);
-    const test::PnmPicture p = test::ParsePlainPnm(text);
+    ASSERT_EQ(testing::RunCommand("bmptopnm -plain " + File("out.bmp"), &text), 0);
+    const testing::PnmPicture p = testing::ParsePlainPnm(text);
     ASSERT_EQ(p.Width, 4);
     ASSERT_EQ(p.Height, 12);
     for (int i = 0; i < 48; ++i) {

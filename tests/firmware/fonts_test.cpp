@@ -9,17 +9,18 @@
 #include "firmware/bytes.h"
 #include "fixtures/externaltool.h"
 #include "fixtures/fontfixture.h"
+#include "fixtures/tempdir.h"
 #include "platform/prompt.h"
 #include "shell/appstate.h"
 
 namespace tessera {
 namespace {
 
-using test::BuildFontImage;
-using test::FontImageSpec;
-using test::FontSpec;
-using test::MakeFont;
-using test::TableStyle;
+using testing::BuildFontImage;
+using testing::FontImageSpec;
+using testing::FontSpec;
+using testing::MakeFont;
+using testing::TableStyle;
 
 FontImageInfo InfoFor(uint8_t type, const FontImageSpec& spec) {
   FontImageInfo info;
@@ -31,7 +32,7 @@ FontImageInfo InfoFor(uint8_t type, const FontImageSpec& spec) {
 }
 
 // The fonts read must be those laid: names, sizes, heights, widths, pixels and where they lie.
-void ExpectFont(const TFontRecord& got, const FontSpec& want, const test::BuiltFont& where,
+void ExpectFont(const TFontRecord& got, const FontSpec& want, const testing::BuiltFont& where,
                 uint32_t height, bool lowCodesEmpty = false) {
   EXPECT_EQ(got.Name, want.Name);
   EXPECT_EQ(got.Size, want.Size);
@@ -58,7 +59,7 @@ TEST(FontReaders, LittleEndianImage) {
   FontImageSpec spec;
   spec.BaseAddress = 0x7FE00000;
   spec.Fonts = {MakeFont("fudemi", 26, 0, 1, 12, true), MakeFont("eurost", 12, 10, 2, 20)};
-  const test::BuiltImage built = BuildFontImage(spec);
+  const testing::BuiltImage built = BuildFontImage(spec);
 
   TMHWFont fonts;
   ASSERT_EQ(fonts.ReadImageLE(built.Bytes, InfoFor(1, spec)), FontReadError::None);
@@ -99,7 +100,7 @@ TEST(FontReaders, BigEndianImagesOfEveryLayout) {
     for (int i = 1; i < c.fonts; ++i) {
       spec.Fonts.push_back(MakeFont("font" + std::to_string(i), 10, 9, 20 + i, 9));
     }
-    const test::BuiltImage built = BuildFontImage(spec);
+    const testing::BuiltImage built = BuildFontImage(spec);
     if (c.type == 16) {
       // The count word of these images is little-endian, although nothing else is.
       EXPECT_EQ(ReadLE(&built.Bytes[built.TableOffset], 4), 3u);
@@ -113,7 +114,7 @@ TEST(FontReaders, BigEndianImagesOfEveryLayout) {
       ExpectFont(fonts.Fonts[static_cast<size_t>(i)], want, built.Fonts[static_cast<size_t>(i)],
                  want.Height(), c.type == 23 && i == 0);
     }
-    const test::BuiltFont& last = built.Fonts.back();
+    const testing::BuiltFont& last = built.Fonts.back();
     if (c.style == TableStyle::CountBeforeName) {
       // Past the 16 bytes of fill, up to the first word that is not fill.
       EXPECT_EQ(fonts.GlyphAreaEnd, last.GlyphsEnd + 16);
@@ -138,7 +139,7 @@ TEST(FontReaders, MalformedImagesGiveNoFonts) {
   FontImageSpec spec;
   spec.BaseAddress = 0x60000000;
   spec.Fonts = {MakeFont("fudemi", 26, 12, 3, 12, true), MakeFont("arial", 12, 12, 4, 10)};
-  const test::BuiltImage built = BuildFontImage(spec);
+  const testing::BuiltImage built = BuildFontImage(spec);
   const FontImageInfo info = InfoFor(2, spec);
   const uint32_t t = built.TableOffset;
   auto put = [](std::vector<uint8_t>& b, uint32_t at, uint32_t v) { WriteLE(&b[at], v, 4); };
@@ -202,15 +203,15 @@ TEST(FontReaders, MalformedImagesGiveNoFonts) {
 class FontFiles : public ::testing::Test {
  protected:
   void Write(int n, const std::vector<uint8_t>& bytes) {
-    test::WriteWholeFile(dir_.File("fuente" + std::to_string(n) + ".font"), bytes);
+    testing::WriteWholeFile(dir_.Path("fuente" + std::to_string(n) + ".font"), bytes);
   }
   bool Load(TMHWFont& fonts, bool widthsFirst) {
-    app_.AppDir = dir_.Path().string() + "/";
+    app_.AppDir = dir_.Dir();
     app_.abladelongitudesalprincipio1 = widthsFirst;
     return fonts.LoadFromFiles(app_);
   }
 
-  test::TempDir dir_;
+  testing::TempDir dir_{"fonts"};
   ScriptedPrompt prompt_;
   AppState app_{prompt_};
 };
@@ -223,7 +224,7 @@ TEST_F(FontFiles, ThreeFilesWithTheWidthTableFirstOrLast) {
       specs.push_back(MakeFont("file" + std::to_string(n), static_cast<uint8_t>(10 + n),
                                static_cast<uint8_t>(n == 2 ? 0 : 7 + n),
                                static_cast<uint32_t>(40 + n), 17));
-      Write(n, test::BuildFontFile(specs.back(), widthsFirst));
+      Write(n, testing::BuildFontFile(specs.back(), widthsFirst));
     }
     TMHWFont fonts;
     ASSERT_TRUE(Load(fonts, widthsFirst));
@@ -269,7 +270,7 @@ TEST_F(FontFiles, WidthTablePlacementFollowsTheOption) {
 
 TEST_F(FontFiles, MissingShortOrOverlongFilesAreRefused) {
   const FontSpec spec = MakeFont("ok", 10, 8, 5, 12);
-  const std::vector<uint8_t> good = test::BuildFontFile(spec, true);
+  const std::vector<uint8_t> good = testing::BuildFontFile(spec, true);
   Write(1, good);
   Write(3, good);
   TMHWFont fonts;

@@ -11,10 +11,10 @@
 namespace tessera {
 namespace {
 
-using test::BuildFontImage;
-using test::FontImageSpec;
-using test::MakeFont;
-using test::TableStyle;
+using testing::BuildFontImage;
+using testing::FontImageSpec;
+using testing::MakeFont;
+using testing::TableStyle;
 
 MessageTable Builtins() {
   MessageTable m;
@@ -125,7 +125,7 @@ TEST(FontWriters, UnchangedFontsWriteBackTheSameBytes) {
   for (uint8_t type : {1, 2, 3, 10, 20, 22, 30, 5, 6, 9, 13, 16, 21, 23, 26, 29}) {
     SCOPED_TRACE("type " + std::to_string(type));
     const FontImageSpec spec = SpecFor(type);
-    const test::BuiltImage built = BuildFontImage(spec);
+    const testing::BuiltImage built = BuildFontImage(spec);
     const FontImageInfo info = InfoFor(type, spec);
     TMHWFont fonts = Read(built.Bytes, info);
     std::vector<uint8_t> out = FileBytes(built.Bytes, spec.FileSize);
@@ -139,7 +139,7 @@ TEST(FontWriters, ChangedGlyphsReadBackAsEdited) {
   for (uint8_t type : {1, 30, 5, 9, 13, 23, 26}) {
     SCOPED_TRACE("type " + std::to_string(type));
     const FontImageSpec spec = SpecFor(type, 64);
-    const test::BuiltImage built = BuildFontImage(spec);
+    const testing::BuiltImage built = BuildFontImage(spec);
     const FontImageInfo info = InfoFor(type, spec);
     const TMHWFont loaded = Read(built.Bytes, info);
 
@@ -177,7 +177,7 @@ TEST(FontWriters, NamedFontsShareOneGlyphForTheLowCodes) {
   // codes 0 to 32 point at the font's first glyph and code 33 right after code 32.
   FontImageSpec spec = SpecFor(1);
   spec.Fonts[0] = MakeFont("fudemi", 18, 0, 12, 14, false);
-  const test::BuiltImage built = BuildFontImage(spec);
+  const testing::BuiltImage built = BuildFontImage(spec);
   const FontImageInfo info = InfoFor(1, spec);
   TMHWFont fonts = Read(built.Bytes, info);
   const uint32_t x = built.Fonts[0].DataOffset[0];
@@ -197,7 +197,7 @@ TEST(FontWriters, BigEndianRunsAcrossFontsOrRestartsPerFont) {
   for (uint8_t type : {5, 13}) {
     SCOPED_TRACE("type " + std::to_string(type));
     const FontImageSpec spec = SpecFor(type, 64);
-    const test::BuiltImage built = BuildFontImage(spec);
+    const testing::BuiltImage built = BuildFontImage(spec);
     const FontImageInfo info = InfoFor(type, spec);
     TMHWFont fonts = Read(built.Bytes, info);
     // Code 200 of the first font grows by 4 bytes a row.
@@ -225,7 +225,7 @@ TEST(FontWriters, Type23LaysGlyphsUnpadded) {
     spec.Fonts[0].HeightByte = 5;
     spec.Fonts[0].Glyphs[40].Width = 8;
     spec.Fonts[0].Glyphs[40].Pixels.assign(40, kInk);
-    const test::BuiltImage built = BuildFontImage(spec);
+    const testing::BuiltImage built = BuildFontImage(spec);
     const FontImageInfo info = InfoFor(type, spec);
     TMHWFont fonts = Read(built.Bytes, info);
     std::vector<uint8_t> out = FileBytes(built.Bytes, spec.FileSize);
@@ -264,7 +264,7 @@ TEST(FontWriters, FontsThatNoLongerFitAreRefusedAndNothingIsWritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.what) + ", type " + std::to_string(c.type));
     const FontImageSpec spec = SpecFor(c.type);
-    const test::BuiltImage built = BuildFontImage(spec);
+    const testing::BuiltImage built = BuildFontImage(spec);
     const FontImageInfo info = InfoFor(c.type, spec);
     TMHWFont fonts = Read(built.Bytes, info);
     TFontRecord& f = fonts.Fonts[static_cast<size_t>(c.font)];
@@ -289,7 +289,7 @@ TEST(FontWriters, FontsThatNoLongerFitAreRefusedAndNothingIsWritten) {
 
 TEST(FontWriters, FontsNotReadFromThisImageAreLeftOut) {
   const FontImageSpec spec = SpecFor(5);
-  const test::BuiltImage built = BuildFontImage(spec);
+  const testing::BuiltImage built = BuildFontImage(spec);
   const FontImageInfo info = InfoFor(5, spec);
   const std::vector<uint8_t> original = FileBytes(built.Bytes, spec.FileSize);
   TMHWFont read = Read(built.Bytes, info);
@@ -311,7 +311,7 @@ TEST(FontWriters, FontsNotReadFromThisImageAreLeftOut) {
   }
   // An image without fonts for the little-endian writers.
   const FontImageSpec le = SpecFor(1);
-  const test::BuiltImage leBuilt = BuildFontImage(le);
+  const testing::BuiltImage leBuilt = BuildFontImage(le);
   TMHWFont leFonts = Read(leBuilt.Bytes, InfoFor(1, le));
   leFonts.Fonts[1].Glyphs[50].Pixels.assign(leFonts.Fonts[1].Glyphs[50].Pixels.size(), kInk);
   std::vector<uint8_t> out = FileBytes(leBuilt.Bytes, le.FileSize);
@@ -323,7 +323,7 @@ TEST(FontWriters, OneRunLayoutsClearTheOldGlyphArea) {
   // The words of 0xFF after the glyphs belong to the glyph area, which is laid anew from zeros.
   FontImageSpec spec = SpecFor(9);
   spec.GapPattern = {0xFF};
-  const test::BuiltImage built = BuildFontImage(spec);
+  const testing::BuiltImage built = BuildFontImage(spec);
   const FontImageInfo info = InfoFor(9, spec);
   TMHWFont fonts = Read(built.Bytes, info);
   const uint32_t runEnd = built.Fonts.back().GlyphsEnd;

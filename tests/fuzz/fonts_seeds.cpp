@@ -7,7 +7,7 @@
 #include "fixtures/fontfixture.h"
 
 int main(int argc, char** argv) {
-  using namespace tessera::test;
+  using namespace tessera::testing;
   if (argc < 2) return 1;
   std::filesystem::create_directories(argv[1]);
   struct Seed {
