@@ -115,6 +115,22 @@ FontReadError ReadTable(TMHWFont& fonts, const TableReading& t) {
   return FontReadError::None;
 }
 
+// Reads the fonts after the table and records where they came from; on failure the object is
+// left without fonts.
+FontReadError ReadFonts(TMHWFont& fonts, const TableReading& t, FontOrigin origin, uint8_t type) {
+  const FontReadError e = ReadTable(fonts, t);
+  if (e != FontReadError::None) {
+    fonts = TMHWFont();
+    return e;
+  }
+  fonts.Count = static_cast<int32_t>(t.Count);
+  fonts.Origin = origin;
+  fonts.SourceType = type;
+  fonts.TableOffset = static_cast<uint32_t>(t.Table);
+  fonts.PointersOffset = static_cast<uint32_t>(t.Pointers);
+  return FontReadError::None;
+}
+
 // Finds the first occurrence of a name and then of the 4-byte receiver address pointing at it;
 // the font table begins 4 bytes before that address (the count word).
 struct FoundTable {
@@ -160,17 +176,9 @@ FontReadError TMHWFont::ReadImageLE(std::span<const uint8_t> image, const FontIm
   if (t.Table < 1024ull * t.Count) return FontReadError::OutsideImage;
   t.Pointers = t.Table - 1024ull * t.Count;
   Fonts[0].NameOffset = static_cast<uint32_t>(found.FirstName);
-  const FontReadError e = ReadTable(*this, t);
-  if (e != FontReadError::None) {
-    *this = TMHWFont();
-    return e;
-  }
-  Count = static_cast<int32_t>(t.Count);
+  const FontReadError e = ReadFonts(*this, t, FontOrigin::LittleEndianImage, info.FirmwareType);
+  if (e != FontReadError::None) return e;
   GlyphAreaEnd = Fonts[t.Count - 1].NameOffset;
-  Origin = FontOrigin::LittleEndianImage;
-  SourceType = info.FirmwareType;
-  TableOffset = static_cast<uint32_t>(t.Table);
-  PointersOffset = static_cast<uint32_t>(t.Pointers);
   return FontReadError::None;
 }
 
@@ -211,12 +219,8 @@ FontReadError TMHWFont::ReadImageBE(std::span<const uint8_t> image, const FontIm
     t.Pointers = t.Table - 1024ull * t.Count;
   }
   Fonts[0].NameOffset = static_cast<uint32_t>(found.FirstName);
-  const FontReadError e = ReadTable(*this, t);
-  if (e != FontReadError::None) {
-    *this = TMHWFont();
-    return e;
-  }
-  Count = static_cast<int32_t>(t.Count);
+  const FontReadError e = ReadFonts(*this, t, FontOrigin::BigEndianImage, type);
+  if (e != FontReadError::None) return e;
   const TFontRecord& last = Fonts[t.Count - 1];
   const TGlyph& lastGlyph = last.Glyphs[kGlyphCount - 1];
   const uint64_t end =
@@ -225,10 +229,6 @@ FontReadError TMHWFont::ReadImageBE(std::span<const uint8_t> image, const FontIm
   if (type == 5 || type == 6 || type == 21) skipLimit = std::min(info.FileSize, info.ImageSize);
   GlyphAreaEnd =
       end > UINT32_MAX ? UINT32_MAX : SkipFill(image, static_cast<uint32_t>(end), skipLimit);
-  Origin = FontOrigin::BigEndianImage;
-  SourceType = type;
-  TableOffset = static_cast<uint32_t>(t.Table);
-  PointersOffset = static_cast<uint32_t>(t.Pointers);
   return FontReadError::None;
 }
 

@@ -59,37 +59,25 @@ void LayFonts(TMHWFont& fonts, bool bigEndian, uint8_t type, uint32_t base, Sink
       sink.Width(i, uint64_t{f.WidthsOffset} + static_cast<uint64_t>(code),
                  f.Glyphs[static_cast<size_t>(code)].Width);
     };
-    if (IsNamedFont(f.Name)) {
-      // Codes 0 to 31 end up sharing the data of code 32, which is laid over them.
-      for (int c = 0; c < 32; ++c) {
-        TGlyph& g = f.Glyphs[static_cast<size_t>(c)];
-        g.DataOffset = run;
-        sink.Glyph(i, c, false, pad);
-        pointer(g);
-        width(c);
-      }
-      for (int c = 32; c < kGlyphCount; ++c) {
-        TGlyph& g = f.Glyphs[static_cast<size_t>(c)];
-        g.DataOffset = run;
-        run += sink.Glyph(i, c, false, pad);
-        pointer(g);
-        width(c);
-      }
-    } else if (!bigEndian) {
+    const bool named = IsNamedFont(f.Name);
+    if (!named && !bigEndian) {
       // Written where they were read; the width goes back too, so that a changed width and the
       // width table stay in step.
       for (int c = 0; c < kGlyphCount; ++c) {
         sink.Glyph(i, c, true, pad);
         width(c);
       }
-    } else {
-      for (int c = 0; c < kGlyphCount; ++c) {
-        TGlyph& g = f.Glyphs[static_cast<size_t>(c)];
-        g.DataOffset = run;
-        run += sink.Glyph(i, c, false, pad);
-        pointer(g);
-        width(c);
-      }
+      continue;
+    }
+    // Laid anew from the running offset. Codes 0 to 31 of a named font end up sharing the data
+    // of code 32, which is laid over them.
+    for (int c = 0; c < kGlyphCount; ++c) {
+      TGlyph& g = f.Glyphs[static_cast<size_t>(c)];
+      g.DataOffset = run;
+      const uint32_t size = sink.Glyph(i, c, false, pad);
+      if (!named || c >= 32) run += size;
+      pointer(g);
+      width(c);
     }
   }
 }

@@ -22,15 +22,6 @@ using testing::FontSpec;
 using testing::MakeFont;
 using testing::TableStyle;
 
-FontImageInfo InfoFor(uint8_t type, const FontImageSpec& spec) {
-  FontImageInfo info;
-  info.FirmwareType = type;
-  info.BaseAddress = spec.BaseAddress;
-  info.FileSize = spec.FileSize;
-  info.ImageSize = spec.FileSize;
-  return info;  // AddrTable and DirCount 0: the little-endian search starts at offset 48
-}
-
 // The fonts read must be those laid: names, sizes, heights, widths, pixels and where they lie.
 void ExpectFont(const TFontRecord& got, const FontSpec& want, const testing::BuiltFont& where,
                 uint32_t height, bool lowCodesEmpty = false) {
@@ -62,7 +53,7 @@ TEST(FontReaders, LittleEndianImage) {
   const testing::BuiltImage built = BuildFontImage(spec);
 
   TMHWFont fonts;
-  ASSERT_EQ(fonts.ReadImageLE(built.Bytes, InfoFor(1, spec)), FontReadError::None);
+  ASSERT_EQ(fonts.ReadImageLE(built.Bytes, testing::ImageInfo(1, spec)), FontReadError::None);
   EXPECT_EQ(fonts.Count, 2);
   EXPECT_EQ(fonts.Origin, FontOrigin::LittleEndianImage);
   EXPECT_EQ(fonts.SourceType, 1);
@@ -107,7 +98,8 @@ TEST(FontReaders, BigEndianImagesOfEveryLayout) {
     }
 
     TMHWFont fonts;
-    ASSERT_EQ(fonts.ReadImageBE(built.Bytes, InfoFor(c.type, spec)), FontReadError::None);
+    ASSERT_EQ(fonts.ReadImageBE(built.Bytes, testing::ImageInfo(c.type, spec)),
+              FontReadError::None);
     ASSERT_EQ(fonts.Count, c.fonts);
     for (int i = 0; i < c.fonts; ++i) {
       const auto& want = spec.Fonts[static_cast<size_t>(i)];
@@ -140,7 +132,7 @@ TEST(FontReaders, MalformedImagesGiveNoFonts) {
   spec.BaseAddress = 0x60000000;
   spec.Fonts = {MakeFont("fudemi", 26, 12, 3, 12, true), MakeFont("arial", 12, 12, 4, 10)};
   const testing::BuiltImage built = BuildFontImage(spec);
-  const FontImageInfo info = InfoFor(2, spec);
+  const FontImageInfo info = testing::ImageInfo(2, spec);
   const uint32_t t = built.TableOffset;
   auto put = [](std::vector<uint8_t>& b, uint32_t at, uint32_t v) { WriteLE(&b[at], v, 4); };
 

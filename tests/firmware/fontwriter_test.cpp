@@ -22,15 +22,6 @@ MessageTable Builtins() {
   return m;
 }
 
-FontImageInfo InfoFor(uint8_t type, const FontImageSpec& spec) {
-  FontImageInfo info;
-  info.FirmwareType = type;
-  info.BaseAddress = spec.BaseAddress;
-  info.FileSize = spec.FileSize;
-  info.ImageSize = spec.FileSize;
-  return info;
-}
-
 bool IsBigEndian(uint8_t type) { return type != 1 && type != 2 && type != 30 && type != 10; }
 
 // An image of the type's layout with a named first font and one more of another name.
@@ -126,7 +117,7 @@ TEST(FontWriters, UnchangedFontsWriteBackTheSameBytes) {
     SCOPED_TRACE("type " + std::to_string(type));
     const FontImageSpec spec = SpecFor(type);
     const testing::BuiltImage built = BuildFontImage(spec);
-    const FontImageInfo info = InfoFor(type, spec);
+    const FontImageInfo info = testing::ImageInfo(type, spec);
     TMHWFont fonts = Read(built.Bytes, info);
     std::vector<uint8_t> out = FileBytes(built.Bytes, spec.FileSize);
     EXPECT_EQ(fonts.CheckAndWrite(out, info, true, messages), std::nullopt);
@@ -140,7 +131,7 @@ TEST(FontWriters, ChangedGlyphsReadBackAsEdited) {
     SCOPED_TRACE("type " + std::to_string(type));
     const FontImageSpec spec = SpecFor(type, 64);
     const testing::BuiltImage built = BuildFontImage(spec);
-    const FontImageInfo info = InfoFor(type, spec);
+    const FontImageInfo info = testing::ImageInfo(type, spec);
     const TMHWFont loaded = Read(built.Bytes, info);
 
     // The font editor works on a copy and hands back another.
@@ -178,7 +169,7 @@ TEST(FontWriters, NamedFontsShareOneGlyphForTheLowCodes) {
   FontImageSpec spec = SpecFor(1);
   spec.Fonts[0] = MakeFont("fudemi", 18, 0, 12, 14, false);
   const testing::BuiltImage built = BuildFontImage(spec);
-  const FontImageInfo info = InfoFor(1, spec);
+  const FontImageInfo info = testing::ImageInfo(1, spec);
   TMHWFont fonts = Read(built.Bytes, info);
   const uint32_t x = built.Fonts[0].DataOffset[0];
   std::vector<uint8_t> out = FileBytes(built.Bytes, spec.FileSize);
@@ -198,7 +189,7 @@ TEST(FontWriters, BigEndianRunsAcrossFontsOrRestartsPerFont) {
     SCOPED_TRACE("type " + std::to_string(type));
     const FontImageSpec spec = SpecFor(type, 64);
     const testing::BuiltImage built = BuildFontImage(spec);
-    const FontImageInfo info = InfoFor(type, spec);
+    const FontImageInfo info = testing::ImageInfo(type, spec);
     TMHWFont fonts = Read(built.Bytes, info);
     // Code 200 of the first font grows by 4 bytes a row.
     TGlyph& g = fonts.Fonts[0].Glyphs[200];
@@ -226,7 +217,7 @@ TEST(FontWriters, Type23LaysGlyphsUnpadded) {
     spec.Fonts[0].Glyphs[40].Width = 8;
     spec.Fonts[0].Glyphs[40].Pixels.assign(40, kInk);
     const testing::BuiltImage built = BuildFontImage(spec);
-    const FontImageInfo info = InfoFor(type, spec);
+    const FontImageInfo info = testing::ImageInfo(type, spec);
     TMHWFont fonts = Read(built.Bytes, info);
     std::vector<uint8_t> out = FileBytes(built.Bytes, spec.FileSize);
     ASSERT_EQ(fonts.CheckAndWrite(out, info, true, Builtins()), std::nullopt);
@@ -265,7 +256,7 @@ TEST(FontWriters, FontsThatNoLongerFitAreRefusedAndNothingIsWritten) {
     SCOPED_TRACE(std::string(c.what) + ", type " + std::to_string(c.type));
     const FontImageSpec spec = SpecFor(c.type);
     const testing::BuiltImage built = BuildFontImage(spec);
-    const FontImageInfo info = InfoFor(c.type, spec);
+    const FontImageInfo info = testing::ImageInfo(c.type, spec);
     TMHWFont fonts = Read(built.Bytes, info);
     TFontRecord& f = fonts.Fonts[static_cast<size_t>(c.font)];
     for (int code = 40; code < 40 + c.codes; ++code) {
@@ -290,7 +281,7 @@ TEST(FontWriters, FontsThatNoLongerFitAreRefusedAndNothingIsWritten) {
 TEST(FontWriters, FontsNotReadFromThisImageAreLeftOut) {
   const FontImageSpec spec = SpecFor(5);
   const testing::BuiltImage built = BuildFontImage(spec);
-  const FontImageInfo info = InfoFor(5, spec);
+  const FontImageInfo info = testing::ImageInfo(5, spec);
   const std::vector<uint8_t> original = FileBytes(built.Bytes, spec.FileSize);
   TMHWFont read = Read(built.Bytes, info);
   // Reading does not touch the image: its glyphs stay for a save that leaves the fonts out.
@@ -312,10 +303,10 @@ TEST(FontWriters, FontsNotReadFromThisImageAreLeftOut) {
   // An image without fonts for the little-endian writers.
   const FontImageSpec le = SpecFor(1);
   const testing::BuiltImage leBuilt = BuildFontImage(le);
-  TMHWFont leFonts = Read(leBuilt.Bytes, InfoFor(1, le));
+  TMHWFont leFonts = Read(leBuilt.Bytes, testing::ImageInfo(1, le));
   leFonts.Fonts[1].Glyphs[50].Pixels.assign(leFonts.Fonts[1].Glyphs[50].Pixels.size(), kInk);
   std::vector<uint8_t> out = FileBytes(leBuilt.Bytes, le.FileSize);
-  EXPECT_EQ(leFonts.CheckAndWrite(out, InfoFor(1, le), false, Builtins()), std::nullopt);
+  EXPECT_EQ(leFonts.CheckAndWrite(out, testing::ImageInfo(1, le), false, Builtins()), std::nullopt);
   EXPECT_EQ(out, FileBytes(leBuilt.Bytes, le.FileSize));
 }
 
@@ -324,7 +315,7 @@ TEST(FontWriters, OneRunLayoutsClearTheOldGlyphArea) {
   FontImageSpec spec = SpecFor(9);
   spec.GapPattern = {0xFF};
   const testing::BuiltImage built = BuildFontImage(spec);
-  const FontImageInfo info = InfoFor(9, spec);
+  const FontImageInfo info = testing::ImageInfo(9, spec);
   TMHWFont fonts = Read(built.Bytes, info);
   const uint32_t runEnd = built.Fonts.back().GlyphsEnd;
   EXPECT_EQ(fonts.GlyphAreaEnd, runEnd + 16);
