@@ -155,7 +155,7 @@ bool ReadImageFile(TFirmware& fw) {
   // The size rule comes first, so that no file larger than any image of the type is read.
   if (!SizeAllowed(*fw.Receiver(), *size)) return fw.Refuse(kMsgWrongLength);
   fw.Image.clear();
-  if (!fw.ReadInputFile(fw.Image, 1)) return fw.Refuse(kMsgCannotOpen);
+  if (!fw.ReadInputFile(fw.Image, 1, *size)) return fw.Refuse(kMsgCannotOpen);
   fw.FileSize = static_cast<uint32_t>(*size);
   return true;
 }

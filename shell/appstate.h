@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "firmware/fonts.h"
 #include "platform/prompt.h"
 #include "shell/asmtables.h"
 #include "shell/messagetable.h"
@@ -67,6 +69,10 @@ struct AppState {
   // The script machine's description tables.
   TAsmInstrTable AsmInstr;
   TVariableTypeTable VariableTypes;
+
+  // The fonts of the open image, read after each successful open; the image writers write them
+  // back and the font editor replaces them. None before the first open.
+  std::unique_ptr<TMHWFont> CurrentFonts;
 
   // The main window's shared open and save dialogs.
   FileDialogState OpenDialog;
