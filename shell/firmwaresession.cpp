@@ -58,6 +58,12 @@ FirmwareSession::OpenResult FirmwareSession::Open(EditorHost& editors) {
     tree_.Clear();
     return OpenResult::Failed;
   }
+  // The fonts of the new image, from the image or from the font files as its type and the
+  // options say; the previous image's fonts go.
+  app_.CurrentFonts.reset();
+  auto fonts = std::make_unique<TMHWFont>();
+  fonts->LoadForFirmware(*current_);
+  app_.CurrentFonts = std::move(fonts);
   return OpenResult::Loaded;
 }
 
@@ -68,6 +74,7 @@ bool FirmwareSession::QueryClose(EditorHost& editors) {
 void FirmwareSession::Close(EditorHost& editors) {
   editors.CloseAllEditors();
   tree_.Clear();
+  app_.CurrentFonts.reset();
   current_.reset();
 }
 

@@ -28,7 +28,8 @@ class FirmwareSession {
   // Open: the editors close first (any that stays open ends the command before anything has
   // changed), a modified image is offered for saving (Cancel, or a save that does not happen,
   // ends the command), then the open dialog; a cancelled dialog changes nothing. Otherwise the
-  // tree is emptied and the chosen file loaded with the chosen filter's type.
+  // tree is emptied and the chosen file loaded with the chosen filter's type; after a successful
+  // load the image's fonts are read.
   OpenResult Open(EditorHost& editors);
 
   // Saves through the type's writer; the modified flag clears only when the file was written.
@@ -37,7 +38,7 @@ class FirmwareSession {
   // Whether the program may close: the editors first, then a modified image is offered for
   // saving. A Cancel anywhere, or a Yes whose save does not happen, keeps the program open.
   bool QueryClose(EditorHost& editors);
-  // The end: the editors are closed, the tree and the image are freed.
+  // The end: the editors are closed, the tree, the fonts and the image are freed.
   void Close(EditorHost& editors);
 
   TFirmware* Current() const { return current_.get(); }

@@ -7,6 +7,7 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include "fixtures/fontfixture.h"
 #include "fixtures/pioneerimage.h"
 #include "platform/prompt.h"
 #include "shell/configuration.h"
@@ -32,11 +33,18 @@ struct Opened {
     o.SpareSlots = 2;
     dirs = o.Directories;
     const fixtures::PioneerImage image = fixtures::BuildPioneerImage(o);
+    // Two receiver fonts in the code above the address table, where the receiver keeps them.
+    testing::FontImageSpec fonts;
+    fonts.BaseAddress = image.BaseAddress;
+    fonts.FileSize = image.FileSize;
+    fonts.Start = (image.AddrTable + 4 * image.DirCount + 64) / 4 * 4;
+    fonts.Fonts = {testing::MakeFont("fudemi", 18, 0, 3, 12, true),
+                   testing::MakeFont("arial", 12, 10, 4, 10)};
+    const testing::BuiltImage built = testing::LayFontsInto(image.Bytes, fonts);
     path = dir.path().toStdString() + "/BCT16.BIN";
     QFile f(QString::fromStdString(path));
     f.open(QIODevice::WriteOnly);
-    f.write(reinterpret_cast<const char*>(image.Bytes.data()),
-            static_cast<qint64>(image.Bytes.size()));
+    f.write(reinterpret_cast<const char*>(built.Bytes.data()), image.FileSize);
   }
   ~Opened() { app.FirmwareModified = false; }
 
@@ -78,6 +86,10 @@ class MainFormImageTest : public QObject {
     TFirmware* fw = o.form->CurrentFirmware();
     QVERIFY(fw != nullptr && fw->Loaded);
     QCOMPARE(int(fw->FirmwareType), kType);
+    // The image's fonts were read.
+    QVERIFY(o.app.CurrentFonts != nullptr);
+    QCOMPARE(o.app.CurrentFonts->Count, 2);
+    QCOMPARE(o.app.CurrentFonts->Fonts[1].Name, std::string("arial"));
 
     // The tree as the model shows it.
     QAbstractItemModel* model = o.form->TreeView()->model();
