@@ -293,15 +293,21 @@ UnpackResult UnpackData(std::span<const uint8_t> src, size_t capacity) {
 
 namespace {
 
-// Finds, for the current position C, the longest back-reference that the receiver's own packer
-// chooses: among the start positions S in the window [C - 2048, C - 1], the match length is the
+// Finds, for the current position C, the back-reference that the receiver's own packer chooses:
+// it scans the start positions S of the window [C - 2048, C - 1] in increasing order and takes the
+// longest match, the later (nearer) start among equal lengths. The length of a match at S is the
 // common length of the bytes at S and at C, limited by C - S (a match never reaches the current
-// position), by 64 and by the end of the input (a match never covers the last byte). Only
-// lengths of 3 or more are used, and among equal lengths the nearest start wins.
+// position), by 64 and by the end of the input (a match never covers the last byte); only lengths
+// of 3 or more count.
 //
-// Hash chains give the candidates newest first, so a later candidate replaces the best only when
-// strictly longer. Candidates of 4 or more bytes come from a chain keyed on four bytes; only when
-// there is none is the nearest 3-byte candidate looked up in a chain keyed on three.
+// The same answer comes much faster from the candidates that can matter, visited nearest first so
+// that a later one replaces the best only when strictly longer:
+// - a start whose four bytes are not all equal is entered into a hash chain keyed on its four
+//   bytes (for matches of 4 or more) and one keyed on three (for the nearest match of 3);
+// - a start inside a run of one byte, with at least four equal bytes from it, is not entered:
+//   each run of 4 or more equal bytes is kept as one record instead. Within one run the length
+//   of a match depends only on how far the run reaches beyond the start, so a few positions of each
+//   run decide; chains through long runs would otherwise hold thousands of equal entries.
 class MatchFinder {
  public:
   struct Match {
@@ -312,47 +318,28 @@ class MatchFinder {
   explicit MatchFinder(std::span<const uint8_t> src)
       : src_(src.data()),
         n_(src.size()),
-        tables_(std::make_unique<size_t[]>(2 * kBuckets + 2 * kRing)),
+        tables_(std::make_unique<size_t[]>(2 * kBuckets + 2 * kRing + 3 * kRuns + 256)),
         head3_(tables_.get()),
         head4_(head3_ + kBuckets),
         prev3_(head4_ + kBuckets),
-        prev4_(prev3_ + kRing) {}
+        prev4_(prev3_ + kRing),
+        runStart_(prev4_ + kRing),
+        runEnd_(runStart_ + kRuns),
+        runPrev_(runEnd_ + kRuns),
+        runHead_(runPrev_ + kRuns) {}
 
   Match Find(size_t c) {
     const size_t lmax = std::min(kPackMaxLength, n_ - c - 1);
     if (lmax < 3) return {};
     Insert(c);
     const size_t lo = c > kPackWindow ? c - kPackWindow : 0;
-    const uint8_t* cur = src_ + c;
-    const uint32_t key = Key4(cur);
+    const uint32_t key = Key4(src_ + c);
     Match best;
     if (lmax >= 4) {
-      // Chain entries are positions + 1; 0 ends a chain, and entries at or below lo are out of
-      // the window.
-      for (size_t e = head4_[Hash4(key)]; e > lo; e = prev4_[(e - 1) & kRingMask]) {
-        const size_t s = e - 1;
-        const size_t d = c - s;
-        if (d <= std::max<size_t>(best.length, 3)) continue;
-        const uint8_t* cand = src_ + s;
-        if (Key4(cand) != key) continue;
-        if (best.length != 0 && cand[best.length] != cur[best.length]) continue;
-        const size_t limit = std::min(d, lmax);
-        const size_t m = 4 + CommonLength(cand + 4, cur + 4, limit - 4);
-        if (m > best.length) {
-          best = {m, d};
-          if (m == lmax) break;
-        }
-      }
+      best =
+          key == src_[c] * 0x01010101u ? LongestInRuns(c, lo, lmax) : LongestInChain(c, lo, lmax);
     }
-    if (best.length == 0) {
-      for (size_t e = head3_[Hash3(key)]; e > lo; e = prev3_[(e - 1) & kRingMask]) {
-        const size_t s = e - 1;
-        if (c - s >= 3 && ((Key4(src_ + s) ^ key) & 0xFFFFFF) == 0) {
-          best = {3, c - s};
-          break;
-        }
-      }
-    }
+    if (best.length == 0) best = NearestOfThree(c, lo);
     return best;
   }
 
@@ -363,22 +350,132 @@ class MatchFinder {
   // window is overwritten before it is walked.
   static constexpr size_t kRing = 2 * kPackWindow;
   static constexpr size_t kRingMask = kRing - 1;
+  // Run records kept: runs of 4 or more bytes that reach into the window number at most 513.
+  static constexpr size_t kRuns = 1024;
+  static constexpr size_t kRunMask = kRuns - 1;
 
   static size_t Hash4(uint32_t key) { return (key * 2654435761u) >> (32 - kHashBits); }
   static size_t Hash3(uint32_t key) { return ((key & 0xFFFFFF) * 2246822519u) >> (32 - kHashBits); }
+
+  // Chain entries and run links are numbers + 1, so that 0 ends a list. A run link is usable while
+  // its record has not been reused.
+  bool RunKept(size_t link) const { return link != 0 && link + kRuns > runCount_; }
+
+  // Matches of 4 or more for a current position whose four bytes differ somewhere.
+  Match LongestInChain(size_t c, size_t lo, size_t lmax) const {
+    const uint8_t* cur = src_ + c;
+    const uint32_t key = Key4(cur);
+    Match best;
+    for (size_t e = head4_[Hash4(key)]; e > lo; e = prev4_[(e - 1) & kRingMask]) {
+      const size_t s = e - 1;
+      const size_t d = c - s;
+      if (d <= std::max<size_t>(best.length, 3)) continue;  // the length is at most d
+      const uint8_t* cand = src_ + s;
+      if (Key4(cand) != key) continue;
+      if (best.length != 0 && cand[best.length] != cur[best.length]) continue;
+      const size_t m = 4 + CommonLength(cand + 4, cur + 4, std::min(d, lmax) - 4);
+      if (m > best.length) {
+        best = {m, d};
+        if (m == lmax) break;
+      }
+    }
+    return best;
+  }
+
+  // Matches of 4 or more for a current position that starts with four equal bytes b. Only starts
+  // in runs of b can match four bytes. For a start S in a run [a, e) the match is limited by the
+  // bytes of b from S (e - S) against those from C (rc): it is min(e - S, rc) while they differ,
+  // and when they are equal it goes on with the bytes after both runs.
+  Match LongestInRuns(size_t c, size_t lo, size_t lmax) const {
+    const uint8_t* cur = src_ + c;
+    const uint8_t b = cur[0];
+    size_t rc = 4;
+    while (rc < lmax && cur[rc] == b) ++rc;
+    const bool reachesLimit = rc == lmax;  // the run from C is not shorter than any match
+    Match best;
+    for (size_t link = runHead_[b]; RunKept(link); link = runPrev_[(link - 1) & kRunMask]) {
+      const size_t a = runStart_[(link - 1) & kRunMask];
+      const size_t e = runEnd_[(link - 1) & kRunMask];
+      if (e < lo + 4) break;  // this run and all older ones end before the window
+      const size_t from = std::max(a, lo);
+      size_t length;
+      size_t s;
+      if (e > c) {
+        // The run that holds C: from every start it reaches beyond C's run, so the match is
+        // min(rc, C - S); the nearest start of the longest one is C - length.
+        if (c < from + 4) continue;
+        length = std::min(rc, c - from);
+        s = c - length;
+      } else if (const size_t reach = e - from; !reachesLimit && rc <= reach) {
+        // The start whose run is exactly as long as C's decides: the bytes after both runs may
+        // lengthen it, and every other start of this run gives at most rc, from farther away.
+        s = e - rc;
+        length = rc + CommonLength(src_ + e, cur + rc, std::min(c - s, lmax) - rc);
+      } else {
+        // Every start gives min(e - S, rc): the longest at the nearest start that reaches it.
+        length = std::min(reach, rc);
+        s = e - length;
+      }
+      if (length > best.length) {
+        best = {length, c - s};
+        if (length == lmax) break;
+      }
+    }
+    return best;
+  }
+
+  // The nearest match of exactly 3, used when there is no longer one.
+  Match NearestOfThree(size_t c, size_t lo) const {
+    const uint8_t* cur = src_ + c;
+    const uint32_t key = Key4(cur);
+    size_t found = 0;  // start + 1
+    for (size_t e = head3_[Hash3(key)]; e > lo; e = prev3_[(e - 1) & kRingMask]) {
+      if (c - (e - 1) >= 3 && ((Key4(src_ + e - 1) ^ key) & 0xFFFFFF) == 0) {
+        found = e;
+        break;
+      }
+    }
+    if (cur[0] == cur[1] && cur[1] == cur[2]) {
+      // Starts inside runs are not in the chain; the nearest of the newest run that has one.
+      for (size_t link = runHead_[cur[0]]; RunKept(link); link = runPrev_[(link - 1) & kRunMask]) {
+        const size_t a = runStart_[(link - 1) & kRunMask];
+        const size_t e = runEnd_[(link - 1) & kRunMask];
+        if (std::min(e, c) < lo + 3) break;  // no start of this run or an older one fits
+        const size_t s = std::min(e, c) - 3;
+        if (s < a) continue;
+        found = std::max(found, s + 1);
+        break;
+      }
+    }
+    return found == 0 ? Match{} : Match{3, c - (found - 1)};
+  }
 
   // Enters every position before c. Find is only called with c + 4 <= n, so the four bytes of
   // every key lie in the input.
   void Insert(size_t c) {
     for (; inserted_ < c; ++inserted_) {
-      const uint32_t key = Key4(src_ + inserted_);
-      const size_t e = inserted_ + 1;
+      const size_t p = inserted_;
+      if (p >= currentRunEnd_) {
+        // A new run of equal bytes starts here (a single byte is a run of 1).
+        size_t e = p + 1;
+        while (e < n_ && src_[e] == src_[p]) ++e;
+        currentRunEnd_ = e;
+        if (e - p >= 4) {
+          const size_t slot = runCount_ & kRunMask;
+          runStart_[slot] = p;
+          runEnd_[slot] = e;
+          runPrev_[slot] = runHead_[src_[p]];
+          runHead_[src_[p]] = ++runCount_;
+        }
+      }
+      if (currentRunEnd_ - p >= 4) continue;  // found through its run record
+      const uint32_t key = Key4(src_ + p);
       size_t& h3 = head3_[Hash3(key)];
-      prev3_[inserted_ & kRingMask] = h3;
-      h3 = e;
+      prev3_[p & kRingMask] = h3;
+      h3 = p + 1;
       size_t& h4 = head4_[Hash4(key)];
-      prev4_[inserted_ & kRingMask] = h4;
-      h4 = e;
+      prev4_[p & kRingMask] = h4;
+      h4 = p + 1;
     }
   }
 
@@ -389,7 +486,13 @@ class MatchFinder {
   size_t* head4_;
   size_t* prev3_;
   size_t* prev4_;
+  size_t* runStart_;
+  size_t* runEnd_;
+  size_t* runPrev_;
+  size_t* runHead_;  // per byte value: the newest run's link
+  size_t runCount_ = 0;
   size_t inserted_ = 0;
+  size_t currentRunEnd_ = 0;  // end of the run that holds the last position entered
 };
 
 // Number of bytes after c, up to the end of the input and at most 64, that equal the byte at c.
@@ -436,7 +539,7 @@ std::vector<uint8_t> PackData(std::span<const uint8_t> src, uint8_t flags) {
     }
     const size_t c = base + lit - 1;
     if (finder) {
-      if (const MatchFinder::Match m = finder->Find(c); m.length >= 3) {
+      if (const auto m = finder->Find(c); m.length >= 3) {
         --lit;  // the current byte opens the match
         flushBeforeMatch();
         w.EmitMatch(m.distance, m.length);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,29 @@ TEST(PackBounds, FollowTheFormatAndNeverOverflow) {
   EXPECT_EQ(PackBound(kMax / 8 * 7), (kMax / 8 * 7 / 8 + 1) * 8 + (kMax / 8 * 7 / 8 + 1 + 5) / 2);
 }
 
+// Runs of random lengths, runs with other bytes between them and short periods, of at most four
+// byte values.
+Bytes FewValues(size_t n, uint32_t seed) {
+  std::mt19937 rng(seed);
+  const uint32_t values = 1 + seed % 4;
+  Bytes b;
+  while (b.size() < n) {
+    const size_t len = rng() % 3 == 0 ? rng() % 150 : rng() % 9;
+    switch (rng() % 4) {
+      case 0:
+        for (size_t i = 0; i < len; ++i) b.push_back(static_cast<uint8_t>('a' + i % values));
+        break;
+      case 1:
+        b.push_back(static_cast<uint8_t>('a' + rng() % values));
+        break;
+      default:
+        b.insert(b.end(), len, static_cast<uint8_t>('a' + rng() % values));
+    }
+  }
+  b.resize(n);
+  return b;
+}
+
 // Inputs that reach the codec's limits: window edges, width boundaries, runs, periods, and the
 // kinds of content images hold.
 std::vector<Bytes> Corpus(size_t largest) {
@@ -258,6 +282,13 @@ std::vector<Bytes> Corpus(size_t largest) {
     if (len % 3 == 0) runs.push_back(static_cast<uint8_t>(len - 1));  // equal to the run before
   }
   all.push_back(runs);
+  // Runs and short periods of a few byte values, so that runs of one byte recur at many lengths
+  // and with different bytes after them; small ones in numbers, larger ones across the window.
+  // The nearest three equal bytes lie in a run of exactly three, an older run is longer.
+  all.push_back(Str("aaaaZaaaYaaaQrs"));
+  for (uint32_t seed = 0; seed < 400; ++seed) {
+    all.push_back(FewValues(seed < 397 ? 1 + seed % 120 : 2500 * (seed - 396), seed));
+  }
   return all;
 }
 
