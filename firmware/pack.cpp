@@ -165,14 +165,13 @@ class UnpackOutput {
   }
 
   size_t Produced() const { return static_cast<size_t>(out_ - buf_.data()); }
-  // True when `count` more bytes stay within the capacity; then the fast paths have their room.
-  bool Reserve(size_t count) {
+  // Makes room for `count` more bytes, or for as many as the capacity still allows, and returns
+  // that number. The fast paths have their slack past them either way.
+  size_t Reserve(size_t count) {
     const size_t produced = Produced();
-    if (count > capacity_ - produced) return false;
     if (static_cast<size_t>(end_ - out_) < kSlack) Grow(SaturatingAdd(produced, kSlack));
-    return true;
+    return std::min(count, capacity_ - produced);
   }
-  size_t Room() const { return capacity_ - Produced(); }
 
   uint8_t* out_ = nullptr;
 
@@ -196,10 +195,9 @@ class UnpackOutput {
   size_t physicalMax_;
 };
 
-// Carries out a match of `length` bytes from `distance` back, at most `room` of them, one byte
-// after the other. The slow path for the last token before the capacity.
-void CopyMatchBytes(uint8_t* out, size_t produced, size_t distance, size_t length, size_t room) {
-  const size_t n = std::min(length, room);
+// Carries out the first n bytes of a match from `distance` back, one byte after the other: the
+// slow path for the token that reaches the capacity.
+void CopyMatchBytes(uint8_t* out, size_t produced, size_t distance, size_t n) {
   if (distance > produced) {
     std::memset(out, 0, n);
   } else {
@@ -227,8 +225,7 @@ UnpackResult UnpackData(std::span<const uint8_t> src, size_t capacity) {
         const auto count = static_cast<unsigned>(in.Peek() >> 61) + 1;
         in.Skip(3);
         in.Refill();
-        if (!o.Reserve(count)) {
-          const size_t room = o.Room();
+        if (const size_t room = o.Reserve(count); room < count) {
           for (size_t i = 0; i < room; ++i) o.out_[i] = static_cast<uint8_t>(in.ReadBits(8));
           o.out_ += room;
           cut = true;
@@ -263,9 +260,8 @@ UnpackResult UnpackData(std::span<const uint8_t> src, size_t capacity) {
     if (distance == 1 && length == 1) continue;  // the end code
 
     const size_t produced = o.Produced();
-    if (!o.Reserve(length)) {
-      const size_t room = o.Room();
-      CopyMatchBytes(o.out_, produced, distance, length, room);
+    if (const size_t room = o.Reserve(length); room < length) {
+      CopyMatchBytes(o.out_, produced, distance, room);
       o.out_ += room;
       cut = true;
       break;

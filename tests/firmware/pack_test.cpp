@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fixtures/pack_reference.h"
@@ -209,6 +211,20 @@ TEST(UnpackData, StopsAtTheCapacityAndSaysSo) {
     EXPECT_EQ(r.Cut, c.cut) << c.capacity;
     EXPECT_EQ(r.Data, plain.Data) << c.capacity;
     EXPECT_EQ(r.Cut, plain.Cut) << c.capacity;
+  }
+
+  // Every capacity up to past the end, so that the cut falls in every place of a literal block,
+  // of a match and of the buffer's growth.
+  const Bytes picture = testing::PixelBytes(300, 5);
+  const Bytes pixels = PackData(picture);
+  const std::pair<const Bytes*, const Bytes*> streams[] = {{&dense, &full}, {&pixels, &picture}};
+  for (const auto& [stream, expected] : streams) {
+    for (size_t capacity = 0; capacity <= expected->size() + 1; ++capacity) {
+      const UnpackResult r = UnpackData(*stream, capacity);
+      ASSERT_EQ(r.Data.size(), std::min(capacity, expected->size())) << capacity;
+      ASSERT_EQ(r.Cut, capacity < expected->size()) << capacity;
+      ASSERT_TRUE(std::equal(r.Data.begin(), r.Data.end(), expected->begin())) << capacity;
+    }
   }
 }
 
