@@ -164,16 +164,16 @@ class UnpackOutput {
     Grow(std::min(physicalMax_, SaturatingAdd(SaturatingMul(srcLen, 4), 256)));
   }
 
-  size_t Produced() const { return static_cast<size_t>(out_ - buf_.data()); }
+  size_t Produced() const { return static_cast<size_t>(cursor - buf_.data()); }
   // Makes room for `count` more bytes, or for as many as the capacity still allows, and returns
   // that number. The fast paths have their slack past them either way.
   size_t Reserve(size_t count) {
     const size_t produced = Produced();
-    if (static_cast<size_t>(end_ - out_) < kSlack) Grow(SaturatingAdd(produced, kSlack));
+    if (static_cast<size_t>(end_ - cursor) < kSlack) Grow(SaturatingAdd(produced, kSlack));
     return std::min(count, capacity_ - produced);
   }
 
-  uint8_t* out_ = nullptr;
+  uint8_t* cursor = nullptr;  // where the next byte goes
 
   std::vector<uint8_t> Take() && {
     buf_.resize(Produced());
@@ -185,7 +185,7 @@ class UnpackOutput {
     const size_t produced = Produced();
     const size_t size = std::min(physicalMax_, std::max(need, SaturatingMul(buf_.size(), 2)));
     buf_.resize(size);
-    out_ = buf_.data() + produced;
+    cursor = buf_.data() + produced;
     end_ = buf_.data() + buf_.size();
   }
 
@@ -226,19 +226,19 @@ UnpackResult UnpackData(std::span<const uint8_t> src, size_t capacity) {
         in.Skip(3);
         in.Refill();
         if (const size_t room = o.Reserve(count); room < count) {
-          for (size_t i = 0; i < room; ++i) o.out_[i] = static_cast<uint8_t>(in.ReadBits(8));
-          o.out_ += room;
+          for (size_t i = 0; i < room; ++i) o.cursor[i] = static_cast<uint8_t>(in.ReadBits(8));
+          o.cursor += room;
           cut = true;
           break;
         }
         // The window holds at least seven whole bytes: store them all, keep `count`.
         const unsigned first = std::min(count, 7u);
-        StoreBE64(o.out_, in.Peek());
+        StoreBE64(o.cursor, in.Peek());
         in.Skip(8 * first);
-        o.out_ += first;
+        o.cursor += first;
         if (count < 8) break;
         in.Refill();
-        *o.out_++ = static_cast<uint8_t>(in.Peek() >> 56);
+        *o.cursor++ = static_cast<uint8_t>(in.Peek() >> 56);
         in.Skip(8);
         if (!in.ReadBit()) break;
       }
@@ -261,12 +261,12 @@ UnpackResult UnpackData(std::span<const uint8_t> src, size_t capacity) {
 
     const size_t produced = o.Produced();
     if (const size_t room = o.Reserve(length); room < length) {
-      CopyMatchBytes(o.out_, produced, distance, room);
-      o.out_ += room;
+      CopyMatchBytes(o.cursor, produced, distance, room);
+      o.cursor += room;
       cut = true;
       break;
     }
-    uint8_t* out = o.out_;
+    uint8_t* out = o.cursor;
     if (distance > produced) {
       std::memset(out, 0, length);  // a source before the first byte yields zeros
     } else if (distance >= 8) {
@@ -279,7 +279,7 @@ UnpackResult UnpackData(std::span<const uint8_t> src, size_t capacity) {
       const uint8_t* from = out - distance;
       for (size_t i = 0; i < length; ++i) out[i] = from[i];
     }
-    o.out_ += length;
+    o.cursor += length;
   }
   return {std::move(o).Take(), cut};
 }

@@ -79,7 +79,6 @@ class PackBitWriter {
   // Zero bits up to the next byte boundary.
   void PadToByte();
 
-  size_t BitCount() const { return bytes_ * 8 + pending_; }
   // The stream so far; call after PadToByte.
   std::vector<uint8_t> Finish() &&;
 
