@@ -46,7 +46,8 @@ void TNodeTree::Reindex(std::vector<std::unique_ptr<TTreeNode>>& list, size_t fr
 }
 
 TTreeNode* TNodeTree::InsertAt(TTreeNode* parent, size_t pos, NodeKind kind, std::string text) {
-  if (parent != nullptr && parent->tree_ != this) throw std::invalid_argument("node of another tree");
+  if (parent != nullptr && parent->tree_ != this)
+    throw std::invalid_argument("node of another tree");
   auto& list = SiblingsOf(parent);
   if (Notifying()) observer_->BeforeInsert(parent, static_cast<int>(pos));
   std::unique_ptr<TTreeNode> node(new TTreeNode(this, parent, kind, std::move(text)));
@@ -208,7 +209,8 @@ TTreeNode* AddNode(const uint8_t* data, int32_t size, std::string_view name, TTr
 
 void SetNodeBytes(TTreeNode* node, const uint8_t* data, int32_t size) {
   if (node == nullptr || !node->IsFile()) throw std::invalid_argument("not a file node");
-  if (size < 0 || size > kMaxNodeSize) throw std::length_error("file too large for a receiver image");
+  if (size < 0 || size > kMaxNodeSize)
+    throw std::length_error("file too large for a receiver image");
   node->Data().Data.assign(data, data + size);
   node->Data().Size = size;
   node->Owner()->NotifyChanged(node);

@@ -1,7 +1,10 @@
-// Built-in Spanish user-interface texts, one per message position (Windows-1252 bytes).
+// Built-in Spanish user-interface texts, one per message position, and the built-in texts of the
+// main window's menus and tool buttons (Windows-1252 bytes).
 // Generated once from the table of default texts; edit by hand only to correct a text.
 
 #include "shell/messagetable.h"
+
+// clang-format off
 
 namespace tessera {
 
@@ -402,5 +405,65 @@ const std::array<int, kMessageCount> kMessageKeys = {{
     402,    403,    404,    405,    406,    407,    408,    409,    410,    411,    412,    413,
     414,
 }};
+
+// Captions and hints of the main window's menu items and tool buttons that language keys set.
+const std::array<MainWindowKey, kMainWindowKeyCount> kMainWindowKeys = {{
+    {50, "File1", TextProperty::Caption, "&Archivo"},
+    {51, "FileOpenItem", TextProperty::Caption, "&Abrir..."},
+    {52, "FileSaveAsItem", TextProperty::Caption, "&Guardar como..."},
+    {53, "FileExitItem", TextProperty::Caption, "&Salir"},
+    {54, "Edicin1", TextProperty::Caption, "&Edici\xF3n"},
+    {55, "Borrarnodo1", TextProperty::Caption, "&Borrar nodo"},
+    {56, "Nuevodirectorio1", TextProperty::Caption, "&Nuevo directorio..."},
+    {57, "Extraercondescompresion1", TextProperty::Caption, "&Extraer con descompresi\xF3n"},
+    {58, "Insertarconcompresin1", TextProperty::Caption, "&Insertar con compresi\xF3n"},
+    {59, "Extraersindescompresion1", TextProperty::Caption, "E&xtraer sin descompresi\xF3n"},
+    {60, "Insertarsincompresin1", TextProperty::Caption, "In&sertar sin compresi\xF3n"},
+    {61, "Editordetiposdeletra1", TextProperty::Caption, "Editor de &tipos de letra"},
+    {62, "EditorHexadecimaltrasdescompresin1", TextProperty::Caption, "Editor Hexadecimal con descompresi\xF3n"},
+    {63, "EditorHexadecimalsindescompresion1", TextProperty::Caption, "Editor Hexadecimal sin descompresi\xF3n"},
+    {64, "Importarordendearchivos1", TextProperty::Caption, "Importar orden de archivos"},
+    {65, "Exportarordendearchivos1", TextProperty::Caption, "Exportar orden de archivos"},
+    {66, "Configuracin1", TextProperty::Caption, "&Configuraci\xF3n"},
+    {67, "iposdeletra1", TextProperty::Caption, "&Tipos de letra"},
+    {68, "Idioma1", TextProperty::Caption, "Idioma"},
+    {69, "abladelongitudesalprincipio1", TextProperty::Caption, "T&abla de longitudes al principio"},
+    {70, "Usararchivosexternos1", TextProperty::Caption, "&Usar archivos externos"},
+    {71, "Ventana1", TextProperty::Caption, "&Ventana"},
+    {72, "Cascada1", TextProperty::Caption, "&Cascada"},
+    {73, "Minimizartodas1", TextProperty::Caption, "&Minimizar todas"},
+    {74, "Restaurartodas1", TextProperty::Caption, "&Restaurar todas"},
+    {75, "Cerrartodas1", TextProperty::Caption, "&Cerrar todas"},
+    {76, "Help1", TextProperty::Caption, "A&yuda"},
+    {77, "HelpAboutItem", TextProperty::Caption, "&Acerca de..."},
+    {78, "FileOpenItem", TextProperty::Hint, "Abrir un archivo de firmware o un parche"},
+    {79, "FileSaveAsItem", TextProperty::Hint, "Guardar el firmware o parche"},
+    {80, "FileExitItem", TextProperty::Hint, "Salir de Tessera"},
+    {81, "Borrarnodo1", TextProperty::Hint, "Borrar el nodo seleccionado"},
+    {82, "Nuevodirectorio1", TextProperty::Hint, "Crear un nuevo directorio"},
+    {83, "Extraercondescompresion1", TextProperty::Hint, "Extraer el nodo seleccionado con descompresi\xF3n"},
+    {84, "Insertarconcompresin1", TextProperty::Hint, "Insertar un nodo con compresi\xF3n"},
+    {85, "Extraersindescompresion1", TextProperty::Hint, "Extraer el nodo seleccionado sin descompresi\xF3n"},
+    {86, "Insertarsincompresin1", TextProperty::Hint, "Insertar un nodo sin compresi\xF3n"},
+    {87, "Editordetiposdeletra1", TextProperty::Hint, "Editar los tipos de letra del firmware"},
+    {88, "EditorHexadecimaltrasdescompresin1", TextProperty::Hint, "Editar hexadecimalmente con descompresion"},
+    {89, "EditorHexadecimalsindescompresion1", TextProperty::Hint, "Editar hexadecimalmente sin descompresion"},
+    {90, "Importarordendearchivos1", TextProperty::Hint, "Importar orden de archivos"},
+    {91, "Exportarordendearchivos1", TextProperty::Hint, "Exportar orden de archivos"},
+    {92, "abladelongitudesalprincipio1", TextProperty::Hint, "Buscar la tabla de longitudes al principio del archivo externo del tipo de letra"},
+    {93, "Usararchivosexternos1", TextProperty::Hint, "Usar archivos externos en lugar de los tipos de letra internos del firmware"},
+    {94, "HelpAboutItem", TextProperty::Hint, "Informaci\xF3n sobre los autores de Tessera"},
+    {284, "Limitarpanelescon183elementos1", TextProperty::Caption, "No guardar paneles con mas de 183 elementos"},
+    {320, "Buscar1", TextProperty::Caption, "Buscar..."},
+    {326, "Cambiaraminusculascuandoseimportanarchivos1", TextProperty::Caption, "Cambiar a minusculas cuando se importan archivos"},
+    {327, "Abrirresultadosdebusqueda1", TextProperty::Caption, "Abrir resultados de busqueda autom\xE1ticamente"},
+    {334, "Comprimirinsertandoarchivosdesdetslozub1", TextProperty::Caption, "Comprimir insertando archivos desde *.tsl o *.zub"},
+    {385, "ToolButton29", TextProperty::Hint, "Inserta lista de tipos de letra..."},
+    {386, "ToolButton30", TextProperty::Hint, "Extrae lista de tipos de letra..."},
+    {387, "ToolButton26", TextProperty::Hint, "Extraer todo el c\xF3" "digo..."},
+    {388, "ToolButton28", TextProperty::Hint, "Comparar firmwares..."},
+}};
+
+// clang-format on
 
 }  // namespace tessera

@@ -57,8 +57,14 @@ TEST(ByteRoutines, HexText) {
   struct Case {
     const char* text;
     int64_t value;
-  } cases[] = {{"1A", 26}, {"1a", -1}, {"", 0}, {"FF", 255}, {"G", -1}, {" 1", -1},
-               {"7FFFFFFFFFFFFFFF", INT64_MAX}, {"FFFFFFFFFFFFFFFF", -1},
+  } cases[] = {{"1A", 26},
+               {"1a", -1},
+               {"", 0},
+               {"FF", 255},
+               {"G", -1},
+               {" 1", -1},
+               {"7FFFFFFFFFFFFFFF", INT64_MAX},
+               {"FFFFFFFFFFFFFFFF", -1},
                // Digits beyond the sixteenth push the first ones out.
                {"123456789ABCDEF01", 0x23456789ABCDEF01}};
   for (const auto& c : cases) EXPECT_EQ(HexStrToInt64(c.text), c.value) << c.text;

@@ -70,10 +70,9 @@ TEST(NodeModel, ImageIndexOfName) {
   struct Case {
     const char* name;
     int index;
-  } cases[] = {{"x.im0", 7}, {"X.IM0", 7}, {"x.im", 10}, {"a.lu", 10}, {".lu", 3},
-               {"a.cl0", 1}, {"a.ap1", 2}, {"a.lut", 3}, {"a.cpz", 4}, {"a.pa0", 5},
-               {"a.mp0", 6}, {"a.ic0", 8}, {"a.da0", 9}, {"ab", 10},  {"", 10},
-               {".cl", 1},   {".im00", 10}};
+  } cases[] = {{"x.im0", 7}, {"X.IM0", 7}, {"x.im", 10}, {"a.lu", 10}, {".lu", 3},   {"a.cl0", 1},
+               {"a.ap1", 2}, {"a.lut", 3}, {"a.cpz", 4}, {"a.pa0", 5}, {"a.mp0", 6}, {"a.ic0", 8},
+               {"a.da0", 9}, {"ab", 10},   {"", 10},     {".cl", 1},   {".im00", 10}};
   for (const auto& c : cases) EXPECT_EQ(ImageIndexOfName(c.name), c.index) << c.name;
 }
 

@@ -1,0 +1,92 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+
+namespace tessera {
+
+namespace {
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_;
+};
+
+bool WriteAll(int fd, const uint8_t* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+int64_t FileSizeOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<int64_t>(st.st_size);
+}
+
+ReadStatus ReadFileLimited(const std::string& path, uint64_t maxSize, std::vector<uint8_t>& out,
+                           size_t extraZeros) {
+  // Not blocking: opening a pipe or a device must not hang; only regular files are read.
+  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) return ReadStatus::CannotOpen;
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return ReadStatus::CannotOpen;
+  const auto size = static_cast<uint64_t>(st.st_size);
+  if (size > maxSize) return ReadStatus::TooLarge;
+  out.assign(static_cast<size_t>(size) + extraZeros, 0);
+  size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd.get(), out.data() + got, static_cast<size_t>(size) - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return ReadStatus::CannotOpen;  // the file shrank or failed under us
+    got += static_cast<size_t>(n);
+  }
+  return ReadStatus::Ok;
+}
+
+bool WriteFileReplacing(const std::string& path, const uint8_t* data, size_t size) {
+  std::random_device rd;
+  const std::string temp = path + ".tmp" + std::to_string(rd() % 1000000);
+  Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+  if (fd.get() < 0) return false;
+  // Keep the permissions of a file that is replaced.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) ::fchmod(fd.get(), st.st_mode & 07777);
+  const bool ok = WriteAll(fd.get(), data, size) && ::fsync(fd.get()) == 0;
+  const bool closed = ::close(fd.release()) == 0;
+  if (!ok || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tessera

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessera {
+
+// A signed 32-bit number written as an optional sign and decimal digits, or hexadecimal digits
+// after "$" or "0x" (with moreHexPrefixes also after "0X", "x" or "X"). Hexadecimal spans 32 bits,
+// so "$FFFFFFFF" is -1. Nothing may stand before or after; empty when the text is no such number.
+std::optional<int32_t> ParseInt32(std::string_view text, bool moreHexPrefixes = false);
+
+// An INI file of Windows-1252 text: "[section]" lines and "key=value" lines. The whole file is
+// read when the object is made and every read and write works on that copy; UpdateFile writes the
+// copy back.
+//
+// Reading: section and key names compare without regard to case and without their surrounding
+// blanks; the value is the text after the first "=", without its surrounding blanks and without one
+// pair of enclosing quotes, cut to 2047 characters. A missing file, section or key (a line without
+// "=" is no key) gives the caller's default; a key with an empty value gives an empty text. Of a
+// section or key that occurs twice, the first counts.
+//
+// Writing replaces the line of the key only, or adds the key at the end of its section, or the
+// section at the end of the file; every other byte of the file stays as it was.
+class TIniFile {
+ public:
+  // Files above this size are not read (and then not written back either).
+  static constexpr uint64_t kMaxFileSize = 16u << 20;
+  static constexpr size_t kMaxValueLength = 2047;
+
+  explicit TIniFile(std::string fileName);
+  // A file that exists only in memory; UpdateFile fails for it.
+  static TIniFile FromText(std::string_view text);
+
+  const std::string& FileName() const { return fileName_; }
+
+  std::string ReadString(std::string_view section, std::string_view key,
+                         std::string_view defaultValue) const;
+  // A value that is not a number (ParseInt32) gives the default.
+  int32_t ReadInteger(std::string_view section, std::string_view key, int32_t defaultValue) const;
+  // An integer; non-zero is true.
+  bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
+
+  // Writes the value unchanged, except that it is enclosed in quotes when reading would otherwise
+  // lose its leading or trailing blanks or a pair of enclosing quotes. False, and nothing written,
+  // when a name or the value holds a line break, or a name is empty or cannot be read back.
+  bool WriteString(std::string_view section, std::string_view key, std::string_view value);
+  bool WriteInteger(std::string_view section, std::string_view key, int32_t value);
+  bool WriteBool(std::string_view section, std::string_view key, bool value);  // "1" or "0"
+
+  // The file's bytes with the writes applied.
+  std::string Text() const;
+
+  // Replaces the file by the text through a temporary file, so that a failure leaves the old file
+  // whole; a missing file is created. Fails, writing nothing, when the file existed but could not
+  // be read, or is read-only.
+  bool UpdateFile() const;
+
+ private:
+  struct Line {
+    std::string Text;
+    std::string Ending;  // "\r\n", "\n", "\r", or empty for a last line without one
+    enum class Kind { Other, Section, Key } Kind = Kind::Other;
+    std::string Name;  // section or key name, trimmed
+    size_t ValueStart = 0;
+  };
+
+  TIniFile() = default;
+  void Parse(std::string_view text);
+  static Line MakeLine(std::string text, std::string ending);
+  // Index of the section's header line, or npos.
+  size_t FindSection(std::string_view section) const;
+  // Index of the key's line in the section that starts at header, or npos.
+  size_t FindKey(size_t header, std::string_view key) const;
+  const Line* FindValue(std::string_view section, std::string_view key) const;
+  std::string NewLineEnding() const;
+
+  std::string fileName_;
+  bool readFailed_ = false;
+  std::vector<Line> lines_;
+};
+
+}  // namespace tessera
