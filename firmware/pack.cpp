@@ -289,8 +289,8 @@ UnpackResult UnpackData(std::span<const uint8_t> src, size_t capacity) {
 
 namespace {
 
-// Finds, for the current position C, the back-reference that the receiver's own packer chooses:
-// it scans the start positions S of the window [C - 2048, C - 1] in increasing order and takes the
+// Finds, for the current position C, the back-reference that the format's packer chooses: it
+// scans the start positions S of the window [C - 2048, C - 1] in increasing order and takes the
 // longest match, the later (nearer) start among equal lengths. The length of a match at S is the
 // common length of the bytes at S and at C, limited by C - S (a match never reaches the current
 // position), by 64 and by the end of the input (a match never covers the last byte); only lengths
