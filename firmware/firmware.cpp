@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "firmware/pioneer_writer.h"
 #include "platform/filereader.h"
 
 namespace tessera {
@@ -100,9 +101,11 @@ bool TFirmware::RunLoader() {
 
 bool TFirmware::RunWriter() {
   switch (receiver_->Writer) {
-    // The writers of every family join here as they are built.
     case WriterKind::Pioneer:
+      return SavePioneer(*this);
     case WriterKind::PioneerFixed:
+      return SavePioneerFixed(*this);
+    // The writers of the other families join here as they are built.
     case WriterKind::Compact:
     case WriterKind::ModuleFlash:
     case WriterKind::Strong:
