@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "firmware/pioneer.h"
 #include "firmware/pioneer_writer.h"
 #include "platform/filereader.h"
 
@@ -76,9 +77,11 @@ bool TFirmware::ReadInputFile(std::vector<uint8_t>& buffer, size_t padding) {
 
 bool TFirmware::RunLoader() {
   switch (receiver_->Loader) {
-    // The loaders of the later families join here as they are built.
     case LoaderKind::Pioneer:
+      return LoadPioneer(*this, receiver_->LoaderArgs[0]);
     case LoaderKind::PioneerFixed:
+      return LoadPioneerFixed(*this, receiver_->LoaderArgs[0]);
+    // The loaders of the later families join here as they are built.
     case LoaderKind::Compact:
     case LoaderKind::ModuleFlash:
     case LoaderKind::Strong:

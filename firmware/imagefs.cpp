@@ -1,0 +1,373 @@
+#include "firmware/imagefs.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "firmware/firmware.h"
+
+namespace tessera {
+
+namespace {
+
+// The characters of stored names: letters, digits, "+", "." and "_".
+bool IsSlotNameChar(uint8_t c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '+' ||
+         c == '.' || c == '_';
+}
+// Entries erased by the receiver hold 0xFF in their names.
+bool IsEntryNameChar(uint8_t c) { return IsSlotNameChar(c) || c == 0xFF; }
+bool IsPaddedNameChar(uint8_t c) { return IsEntryNameChar(c) || c == ' '; }
+bool IsFillerByte(uint8_t c) { return c == 0x00 || c == 0xFF; }
+
+template <typename Pred>
+bool AllOf(ByteView image, uint64_t at, uint64_t n, Pred pred) {
+  if (!image.Has(at, n)) return false;
+  for (uint64_t i = 0; i < n; ++i) {
+    if (!pred(image.At(at + i))) return false;
+  }
+  return true;
+}
+
+bool IsMarker(ByteView image, uint64_t at) {
+  return image.Has(at, 4) && std::memcmp(image.data() + at, "NqNq", 4) == 0;
+}
+
+// The length of the window [from, from + len) that lies inside the image.
+uint64_t WindowLength(ByteView image, uint64_t from, uint64_t len) {
+  if (from >= image.size()) return 0;
+  return std::min<uint64_t>(len, image.size() - from);
+}
+
+}  // namespace
+
+uint32_t SkipFileEntries(ByteView image, uint64_t from, uint64_t len) {
+  len = WindowLength(image, from, len);
+  uint64_t off = 0;
+  while (off < len && AllOf(image, from + off, 4, IsEntryNameChar)) {
+    off += kFileEntrySize;
+    if (IsMarker(image, from + off)) off += 4;
+  }
+  return off >= len ? 0 : static_cast<uint32_t>(off);
+}
+
+uint32_t SkipFileEntriesFF(ByteView image, uint64_t from, uint64_t len) {
+  len = WindowLength(image, from, len);
+  uint64_t off = 0;
+  while (off < len) {
+    if (IsMarker(image, from + off)) {
+      off += 4;
+    } else if (image.At(from + off) == 0xFF) {
+      off += 1;
+    } else if (AllOf(image, from + off, 4, IsSlotNameChar)) {
+      off += kFileEntrySize;
+    } else {
+      break;
+    }
+  }
+  return off >= len ? 0 : static_cast<uint32_t>(off);
+}
+
+bool IsValidName(ByteView image, uint64_t at) {
+  return AllOf(image, at, kEntryNameLength, IsPaddedNameChar);
+}
+
+uint32_t SkipEntries(ByteView image, uint64_t from, uint64_t len) {
+  len = WindowLength(image, from, len);
+  uint64_t off = 0;
+  while (off < len && IsValidName(image, from + off) && image.Has(from + off + 16, 1) &&
+         IsFillerByte(image.At(from + off + 12)) && IsFillerByte(image.At(from + off + 16))) {
+    off += kFileEntrySize;
+  }
+  return off >= len ? 0 : static_cast<uint32_t>(off);
+}
+
+uint64_t SkipFiller(ByteView image, uint64_t from, uint64_t limit) {
+  limit = std::min<uint64_t>(limit, image.size());
+  uint64_t off = from;
+  while (off <= limit && limit - off >= 4 && AllOf(image, off, 4, IsFillerByte)) off += 4;
+  return off;
+}
+
+std::optional<uint32_t> FirstFreeRun(ByteView image, uint64_t from, uint64_t len, uint32_t run) {
+  len = WindowLength(image, from, len);
+  // Walks the bytes once, keeping the first aligned start inside the current stretch of 0xFF.
+  uint64_t candidate = 0;
+  bool inRun = false;
+  for (uint64_t j = 0; j < len; ++j) {
+    if (image.At(from + j) != 0xFF) {
+      inRun = false;
+      continue;
+    }
+    if (!inRun) {
+      inRun = true;
+      candidate = (j + 3) & ~uint64_t{3};
+    }
+    if (candidate <= j && j + 1 - candidate >= run) return static_cast<uint32_t>(candidate);
+  }
+  // A stretch that reaches the end of the window is long enough.
+  if (inRun && candidate < len) return static_cast<uint32_t>(candidate);
+  return std::nullopt;
+}
+
+uint32_t FindFreeRun(ByteView image, uint64_t from, uint64_t len, uint32_t run) {
+  return FirstFreeRun(image, from, len, run).value_or(0);
+}
+
+uint32_t CountWhile(ByteView image, uint64_t from, uint64_t len, uint32_t limit, uint32_t step,
+                    bool greater) {
+  if (step == 0) return 0;
+  len = WindowLength(image, from, len);
+  uint32_t count = 0;
+  for (uint64_t off = 0; off < len && image.Has(from + off, std::max<uint32_t>(step, 4));
+       off += step) {
+    const uint32_t v = image.LE(from + off, 4);
+    if (greater ? v > limit : v < limit) break;
+    ++count;
+  }
+  return count;
+}
+
+uint32_t CountDirSlots(ByteView image, uint64_t from, uint64_t len, uint32_t step) {
+  if (step == 0) return 0;
+  len = WindowLength(image, from, len);
+  uint32_t count = 0;
+  for (uint64_t off = 0; off < len && image.Has(from + off, std::max<uint32_t>(step, 4));
+       off += step) {
+    const uint64_t at = from + off;
+    const bool named =
+        image.At(at) != 0 && (IsSlotNameChar(image.At(at)) || IsSlotNameChar(image.At(at + 1)) ||
+                              IsSlotNameChar(image.At(at + 2)) || IsSlotNameChar(image.At(at + 3)));
+    const bool spare = AllOf(image, at, 4, [](uint8_t c) { return c == 0x00; }) ||
+                       AllOf(image, at, 4, [](uint8_t c) { return c == 0xFF; });
+    if (!named && !spare) break;
+    ++count;
+  }
+  return count;
+}
+
+bool ReadImageFile(TFirmware& fw) {
+  const std::optional<uint64_t> size = fw.InputFileSize();
+  if (!size) return fw.Refuse(kMsgCannotOpen);
+  // The size rule comes first, so that no file larger than any image of the type is read.
+  if (!SizeAllowed(*fw.Receiver(), *size)) return fw.Refuse(kMsgWrongLength);
+  fw.Image.clear();
+  if (!fw.ReadInputFile(fw.Image, 1)) return fw.Refuse(kMsgCannotOpen);
+  fw.FileSize = static_cast<uint32_t>(*size);
+  return true;
+}
+
+namespace {
+
+// Keeps the tree's redrawing suspended while the loader builds it.
+class TreeUpdate {
+ public:
+  explicit TreeUpdate(TNodeTree& tree) : tree_(tree) { tree_.BeginUpdate(); }
+  ~TreeUpdate() { tree_.EndUpdate(); }
+  TreeUpdate(const TreeUpdate&) = delete;
+  TreeUpdate& operator=(const TreeUpdate&) = delete;
+
+ private:
+  TNodeTree& tree_;
+};
+
+class ImageLoader {
+ public:
+  ImageLoader(TFirmware& fw, const LoadProfile& profile) : fw_(fw), p_(profile) {}
+
+  bool Run();
+
+ private:
+  uint32_t Number(uint64_t at) const {
+    return p_.Order == ByteOrder::Little ? image_.LE(at, 4) : image_.BE(at, 4);
+  }
+  std::optional<uint64_t> FindRootTable() const;
+  bool ReadRootTable();
+  bool AddDirectories(TTreeNode* root);
+  bool Blank(uint64_t from, uint64_t to);
+  bool BlankAreas();
+
+  TFirmware& fw_;
+  const LoadProfile& p_;
+  ByteView image_;
+  uint64_t size_ = 0;
+  uint64_t records_ = 0;  // image offset of directory record 0
+  uint64_t tables_ = 0;   // T: where the file tables (or the address table) follow the counts
+
+  // What the directory walk finds for the blanking.
+  bool holdsFiles_ = false;
+  bool section2TableMet_ = false;
+  uint64_t section2Table_ = 0;      // the first file table above Section2Start
+  uint64_t filesFromTable_ = 0;     // files from that table's directory on
+  uint64_t filesFromSection2_ = 0;  // files from the directory that opened section 2 on
+  uint64_t allFiles_ = 0;
+};
+
+std::optional<uint64_t> ImageLoader::FindRootTable() const {
+  const uint8_t* data = fw_.Image.data();
+  // The buffer holds a zero byte after the file, which ends a name at the very end.
+  const size_t available = fw_.Image.size();
+  int64_t found = -1;
+  uint64_t start = 0;
+  if (p_.SearchStart != 0) {
+    start = p_.SearchStart;
+    if (start >= size_) return std::nullopt;
+    found = SearchBytes("boot", data + start, static_cast<uint32_t>(size_ - start), true,
+                        available - start);
+  } else {
+    const std::string first = image_.Str(0, kEntryNameLength);
+    start = first.size();
+    if (first.empty() || start >= size_) return std::nullopt;
+    found = SearchBytes(first, data + start, static_cast<uint32_t>(size_ - start), true,
+                        available - start);
+  }
+  if (found < 0) return std::nullopt;
+  const uint64_t name = start + static_cast<uint64_t>(found);
+  // The name is that of directory 0, four bytes after the directory count; the count and the
+  // whole first record must lie inside the image.
+  if (name < 4 || name - 4 + 4 + p_.RecordSize > size_) return std::nullopt;
+  return name - 4;
+}
+
+bool ImageLoader::ReadRootTable() {
+  records_ = uint64_t{fw_.RootTable} + 4;
+  const uint32_t dirCount = Number(fw_.RootTable);
+  const uint32_t dirSlots = CountDirSlots(image_, records_, size_ - records_, p_.RecordSize);
+  tables_ = records_ + (uint64_t{p_.RecordSize} + 4) * dirSlots;
+  // The counts of all slots must lie inside the image, and a used directory needs a slot.
+  if (tables_ > size_ || dirCount > dirSlots) return false;
+  uint64_t addrTable = tables_;
+  if (p_.TablesAfterCounts) {
+    const uint32_t skipped = SkipFileEntries(image_, tables_, size_ - tables_);
+    addrTable = tables_ + skipped;
+  }
+  // The address table: one word per used directory, and the first one is read in any case.
+  if (addrTable + 4 * uint64_t{std::max<uint32_t>(dirCount, 1)} > size_) return false;
+  fw_.DirCount = dirCount;
+  fw_.DirSlots = dirSlots;
+  fw_.AddrTable = static_cast<uint32_t>(addrTable);
+  if (p_.BaseFromImage) fw_.BaseAddress = Number(addrTable) - static_cast<uint32_t>(tables_);
+  fw_.Section1Start = Number(records_ + static_cast<uint64_t>(p_.NameLength)) - fw_.BaseAddress;
+  fw_.Section2Start = 0;
+  fw_.Section2End = 0;
+  fw_.FirstFileTable = Number(addrTable) - fw_.BaseAddress;
+  return true;
+}
+
+bool ImageLoader::AddDirectories(TTreeNode* root) {
+  TNodeTree& tree = *fw_.Tree;
+  const uint64_t counts = records_ + uint64_t{p_.RecordSize} * fw_.DirSlots;
+  // Limits that a sound image keeps: its file tables do not overlap, nor do its files, so neither
+  // the entries nor the stored bytes add up to more than the image holds.
+  const uint64_t maxEntries = size_ / kFileEntrySize;
+  uint64_t entries = 0;
+  uint64_t storedBytes = 0;
+  uint64_t running = 0;
+  for (uint32_t i = 0; i < fw_.DirCount; ++i) {
+    const uint64_t record = records_ + uint64_t{p_.RecordSize} * i;
+    TTreeNode* dir =
+        AddNode(nullptr, 0, image_.Str(record, p_.NameLength), root, tree, NodeKind::Directory);
+    const uint32_t d = Number(record + static_cast<uint64_t>(p_.NameLength)) - fw_.BaseAddress;
+    const uint32_t n = Number(counts + 4 * uint64_t{i});
+    const uint32_t f = Number(uint64_t{fw_.AddrTable} + 4 * uint64_t{i}) - fw_.BaseAddress;
+    // The first directory whose data lie above the root table opens the second section; its
+    // tables begin with the first table above the section's start.
+    if (d > fw_.RootTable && fw_.Section2Start == 0) fw_.Section2Start = d;
+    if (fw_.Section2Start != 0 && !section2TableMet_ && fw_.Section2Start < f) {
+      section2TableMet_ = true;
+      section2Table_ = f;
+      running = 0;
+    }
+    running += n;
+    allFiles_ += n;
+    if (fw_.Section2Start != 0) filesFromSection2_ += n;
+    if (f >= size_ || n < 1) continue;
+    for (uint64_t k = 0; k < n; ++k) {
+      const uint64_t entry = f + kFileEntrySize * k;
+      if (entry + kFileEntrySize > size_) break;
+      if (++entries > maxEntries) return false;
+      const uint32_t offset = Number(entry + 12);
+      const uint32_t stored = Number(entry + 16);
+      const uint64_t start = uint64_t{d} + offset;
+      // Data that would reach the end of the file are left out.
+      if (start + stored >= size_) continue;
+      storedBytes += stored;
+      if (storedBytes > size_) return false;
+      AddNode(stored > 0 ? fw_.Image.data() + start : nullptr, static_cast<int32_t>(stored),
+              image_.Str(entry, kEntryNameLength), dir, tree, NodeKind::File);
+    }
+    holdsFiles_ = true;
+  }
+  filesFromTable_ = running;
+  return true;
+}
+
+bool ImageLoader::Blank(uint64_t from, uint64_t to) {
+  // An area that ends before it begins is empty (a first section without data, say); one that
+  // passes the end of the image means the tables do not fit in it.
+  if (from >= to) return true;
+  if (to > size_) return false;
+  std::fill(fw_.Image.begin() + static_cast<std::ptrdiff_t>(from),
+            fw_.Image.begin() + static_cast<std::ptrdiff_t>(to), uint8_t{0xFF});
+  return true;
+}
+
+bool ImageLoader::BlankAreas() {
+  if (!Blank(fw_.Section1Start, fw_.RootTable)) return false;
+  uint64_t tablesEnd = 0;
+  if (fw_.Section2Start != 0) {
+    // Without a table above the section's start, the tables of its directories begin right at
+    // it (directories without data).
+    tablesEnd = section2TableMet_
+                    ? section2Table_ + kFileEntrySize * filesFromTable_
+                    : uint64_t{fw_.Section2Start} + kFileEntrySize * filesFromSection2_;
+  } else if (p_.TablesAfterCounts) {
+    if (!Blank(fw_.FirstFileTable, fw_.AddrTable)) return false;
+    // The free run is looked for above the address table, so that it never takes the area of the
+    // first section's tables.
+    const uint64_t from = uint64_t{fw_.AddrTable} + 4 * uint64_t{fw_.DirCount};
+    const std::optional<uint32_t> run = FirstFreeRun(image_, from, size_ - from, p_.FreeRun);
+    if (!run) return true;
+    fw_.Section2Start = static_cast<uint32_t>(from + *run);
+    tablesEnd = fw_.Section2Start;
+  } else {
+    // The fixed layout keeps its tables from offset 16 on.
+    fw_.Section2Start = 16;
+    tablesEnd = uint64_t{fw_.FirstFileTable} + kFileEntrySize * allFiles_;
+  }
+  const uint64_t end = SkipFiller(image_, tablesEnd, size_);
+  if (end > size_) return false;
+  fw_.Section2End = static_cast<uint32_t>(end);
+  return Blank(fw_.Section2Start, fw_.Section2End);
+}
+
+bool ImageLoader::Run() {
+  if (!ReadImageFile(fw_)) return false;
+  size_ = fw_.FileSize;
+  image_ = ByteView(fw_.Image.data(), size_);
+  fw_.RootName = FileNameWithoutPath(fw_.FileName);
+  const std::optional<uint64_t> rootTable = FindRootTable();
+  if (!rootTable) return fw_.Refuse(kMsgBlocksNotFound);
+  fw_.RootTable = static_cast<uint32_t>(*rootTable);
+  // A root table that does not hold together is not the image's.
+  if (!ReadRootTable()) return fw_.Refuse(kMsgBlocksNotFound);
+
+  TNodeTree& tree = *fw_.Tree;
+  bool sound = true;
+  {
+    TreeUpdate update(tree);
+    tree.Selected = nullptr;
+    TTreeNode* root = AddNode(nullptr, 0, fw_.RootName, nullptr, tree);
+    sound = AddDirectories(root) && BlankAreas();
+    root->Expanded = true;
+  }
+  if (!sound || !holdsFiles_) return fw_.Refuse(kMsgNotOfType);
+  return true;
+}
+
+}  // namespace
+
+bool LoadImageFileSystem(TFirmware& fw, const LoadProfile& profile) {
+  return ImageLoader(fw, profile).Run();
+}
+
+}  // namespace tessera
