@@ -103,24 +103,13 @@ ReadBackResult ReadBack(const TFirmware& fw, const TNodeTree& tree,
   scratchApp.UserPrompt = &quiet;
   TNodeTree scratchTree;
   TFirmware again(fw.FileName, fw.FirmwareType, scratchTree, scratchApp, bytes);
-  if (!again.Loaded) {
-    result.Cause =
-        "El firmware guardado no se podr\xED"
-        "a volver a abrir";
-    if (!quiet.Messages.empty()) result.Cause += ": " + quiet.Messages.front().Text;
-    if (again.RootTable != expected.RootTable && again.RootTable != 0) {
-      result.RootTableFound = again.RootTable;
-    }
-    result.Cause += ".";
-    return result;
-  }
   const FieldCheck checks[] = {
-      {again.FileSize, expected.FileSize,
-       "El fichero tendr\xED"
-       "a %u bytes en lugar de %u."},
       {again.RootTable, expected.RootTable,
        "La tabla de directorios se encontrar\xED"
        "a en 0x%06X en lugar de 0x%06X."},
+      {again.FileSize, expected.FileSize,
+       "El fichero tendr\xED"
+       "a %u bytes en lugar de %u."},
       {again.DirSlots, expected.DirSlots,
        "La tabla de directorios tendr\xED"
        "a %u huecos en lugar de %u."},
@@ -142,10 +131,23 @@ ReadBackResult ReadBack(const TFirmware& fw, const TNodeTree& tree,
        "La direcci\xF3n base ser\xED"
        "a 0x%08X en lugar de 0x%08X."},
   };
+  // A root table found elsewhere explains everything after it, also a refused open.
+  if (again.RootTable != 0 && again.RootTable != expected.RootTable) {
+    result.Cause = FieldText(checks[0]);
+    result.RootTableFound = again.RootTable;
+    return result;
+  }
+  if (!again.Loaded) {
+    result.Cause =
+        "El firmware guardado no se podr\xED"
+        "a volver a abrir";
+    if (!quiet.Messages.empty()) result.Cause += ": " + quiet.Messages.front().Text;
+    result.Cause += ".";
+    return result;
+  }
   for (const FieldCheck& c : checks) {
     if (c.Found == c.Laid) continue;
     result.Cause = FieldText(c);
-    if (&c == &checks[1]) result.RootTableFound = c.Found;
     return result;
   }
   const TTreeNode* laidRoot = tree.GetFirstNode();
@@ -157,12 +159,34 @@ ReadBackResult ReadBack(const TFirmware& fw, const TNodeTree& tree,
     return result;
   }
   result.Cause = CompareChildren(laidRoot, readRoot, nameLength);
+  result.ReadImage = std::move(again.Image);
   return result;
+}
+
+std::optional<uint32_t> FirstChangeOutside(
+    const std::vector<uint8_t>& laid, const std::vector<uint8_t>& read,
+    const std::vector<std::pair<uint32_t, uint32_t>>& areas) {
+  const size_t size = std::min(laid.size(), read.size());
+  for (size_t i = 0; i < size; ++i) {
+    if (laid[i] == read[i]) continue;
+    const auto inside = [i](const std::pair<uint32_t, uint32_t>& a) {
+      return i >= a.first && i < a.second;
+    };
+    if (std::none_of(areas.begin(), areas.end(), inside)) return static_cast<uint32_t>(i);
+  }
+  return std::nullopt;
+}
+
+std::string BlankedOutsideCause(uint32_t offset) {
+  return "Al volver a abrirlo se tomar\xED"
+         "an por espacio libre datos del firmware que no son "
+         "archivos (en " +
+         HexOffset(offset) + ").";
 }
 
 bool WriteImageToTarget(const TFirmware& fw, const std::vector<uint8_t>& bytes) {
   const std::string& target = fw.App().SaveDialog.FileName;
-  if (WriteFileReplacing(target, bytes)) return true;
+  if (!IsReadOnlyTarget(target) && WriteFileReplacing(target, bytes)) return true;
   return fw.RefuseText("\xA1 El fichero no se ha podido guardar !\r\n" + target);
 }
 

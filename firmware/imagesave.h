@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tessera {
@@ -34,6 +35,9 @@ struct ReadBackResult {
   std::string Cause;
   // Where the loader found the root table, when that differs from where it was laid.
   std::optional<uint32_t> RootTableFound;
+  // The image as the loader left it, its file-system areas blanked: a writer checks that the next
+  // open blanks nothing but what it laid as file system.
+  std::vector<uint8_t> ReadImage;
   bool Same() const { return Cause.empty(); }
 };
 
@@ -44,6 +48,15 @@ struct ReadBackResult {
 ReadBackResult ReadBack(const TFirmware& fw, const TNodeTree& tree,
                         const std::vector<uint8_t>& bytes, const ExpectedLayout& expected,
                         int nameLength);
+
+// The first offset below `size` at which `read` differs from `laid` outside the areas given
+// ([from, to) pairs), or nothing.
+std::optional<uint32_t> FirstChangeOutside(const std::vector<uint8_t>& laid,
+                                           const std::vector<uint8_t>& read,
+                                           const std::vector<std::pair<uint32_t, uint32_t>>& areas);
+
+// The cause shown when the next open would blank bytes outside the file system.
+std::string BlankedOutsideCause(uint32_t offset);
 
 // The text a name becomes in a table of fixed-width names.
 std::string StoredName(const std::string& name, int nameLength);

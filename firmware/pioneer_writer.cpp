@@ -325,6 +325,7 @@ PioneerLayout LayOutPioneer(const TFirmware& fw, const PioneerGeometry& g, bool 
   std::vector<Span> laid = {{s1, section1DataEnd},
                             {rootTable, counts + 4 * slots},
                             {addrTable, addrTable + 4 * addrEntries}};
+  std::vector<Span> areas = {{s1, rootTable}};
   int64_t fillFrom = 0;
   int64_t fillTo = 0;
   int64_t fillMarkers = 0;
@@ -339,6 +340,8 @@ PioneerLayout LayOutPioneer(const TFirmware& fw, const PioneerGeometry& g, bool 
     if (pos > s2End) return Refused(TooManyFilesMessage(msgs));
     laid.push_back({begin, pos});
     if (moveAt < n) laid.push_back({s2, section2DataEnd});
+    areas.push_back({begin, pos});
+    if (s2 != 0) areas.push_back({s2, s2End});
   } else {
     std::vector<int> wanted;
     for (int i = 0; i < moveAt; ++i) {
@@ -363,6 +366,7 @@ PioneerLayout LayOutPioneer(const TFirmware& fw, const PioneerGeometry& g, bool 
     }
     fillFrom = pos;
     fillTo = addrTable;
+    areas.push_back({first, addrTable});
     fillMarkers = choice->FillMarkers;
     laid.push_back({first, addrTable});
     // The second section: the data of the directories that moved, then their tables. Where the
@@ -380,6 +384,9 @@ PioneerLayout LayOutPioneer(const TFirmware& fw, const PioneerGeometry& g, bool 
       if (pos > end2) return Refused(SpaceMessage(msgs, g.Section2End));
       laid.push_back({s2, pos});
       if (loaded.Section2TablesEnd > pos) laid.push_back({pos, end2});
+    }
+    if (s2 != 0) {
+      areas.push_back({s2, std::min(size, std::max({s2End, loaded.Section2TablesEnd, pos}))});
     }
     // File names that the walk over the tables of the first section must step over.
     for (int i = 0; i < moveAt; ++i) {
@@ -490,6 +497,11 @@ PioneerLayout LayOutPioneer(const TFirmware& fw, const PioneerGeometry& g, bool 
                      n > 0 ? static_cast<uint32_t>(dirs[0].TablePos) : fw.FirstFileTable,
                      fw.Section1Start,
                      fw.BaseAddress};
+  for (const Span& a : areas) {
+    if (!a.Empty()) {
+      layout.Areas.push_back({static_cast<uint32_t>(a.Begin), static_cast<uint32_t>(a.End)});
+    }
+  }
   return layout;
 }
 
@@ -578,6 +590,9 @@ bool SaveLaidOut(TFirmware& fw, bool fixed) {
       }
     }
     return fw.RefuseText(ReadBackRefusal(cause));
+  }
+  if (const auto outside = FirstChangeOutside(layout.Bytes, check.ReadImage, layout.Areas)) {
+    return fw.RefuseText(ReadBackRefusal(BlankedOutsideCause(*outside)));
   }
 
   if (!WriteImageToTarget(fw, layout.Bytes)) return false;

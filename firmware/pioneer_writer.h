@@ -38,6 +38,9 @@ struct PioneerLayout {
     uint32_t Offset;
   };
   std::vector<PlacedFile> Files;
+  // The areas [from, to) that the layout treats as file system: the only ones the next open may
+  // blank.
+  std::vector<std::pair<uint32_t, uint32_t>> Areas;
 };
 
 // Lays the firmware's tree into a copy of its image: directory records, file counts, the table of
