@@ -1,8 +1,8 @@
 #include "platform/bmpfile.h"
 
 #include <bit>
-#include <fstream>
-#include <iterator>
+
+#include "platform/files.h"
 
 namespace tessera {
 
@@ -140,17 +140,14 @@ BmpPicture DecodeBmp(ByteView file) {
 }
 
 BmpPicture LoadBmpFile(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) throw BmpError("Cannot open file \"" + fileName + "\"");
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0 || static_cast<uint64_t>(size) > kMaxBmpFileSize) {
-    throw BmpError("File \"" + fileName + "\" is too large for a BMP picture");
-  }
-  in.seekg(0);
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-    throw BmpError("Cannot read file \"" + fileName + "\"");
+  std::vector<uint8_t> bytes;
+  switch (ReadFileLimited(fileName, kMaxBmpFileSize, bytes)) {
+    case ReadStatus::Ok:
+      break;
+    case ReadStatus::CannotOpen:
+      throw BmpError("Cannot open file \"" + fileName + "\"");
+    case ReadStatus::TooLarge:
+      throw BmpError("File \"" + fileName + "\" is too large for a BMP picture");
   }
   return DecodeBmp(ByteView(bytes.data(), bytes.size()));
 }
@@ -193,13 +190,9 @@ std::vector<uint8_t> EncodeBmp(const Bitmap& bitmap) {
 }
 
 void SaveBmpFile(const std::string& fileName, const Bitmap& bitmap) {
-  const std::vector<uint8_t> bytes = EncodeBmp(bitmap);
-  std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-  if (!out) throw BmpError("Cannot create file \"" + fileName + "\"");
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw BmpError("Cannot write file \"" + fileName + "\"");
+  if (!WriteFileReplacing(fileName, EncodeBmp(bitmap))) {
+    throw BmpError("Cannot write file \"" + fileName + "\"");
+  }
 }
 
 }  // namespace tessera

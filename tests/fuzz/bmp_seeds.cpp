@@ -20,8 +20,8 @@ int main(int argc, char** argv) {
         b.SetPixelColor(x, x % 3, {static_cast<uint8_t>(x * 50), 1, 2});
       }
     }
-    test::WriteWholeFile(std::string(argv[1]) + "/seed" + std::to_string(n++) + ".bmp",
-                         EncodeBmp(b));
+    testing::WriteWholeFile(std::string(argv[1]) + "/seed" + std::to_string(n++) + ".bmp",
+                            EncodeBmp(b));
   }
   return 0;
 }

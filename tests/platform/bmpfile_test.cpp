@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "fixtures/externaltool.h"
+#include "fixtures/tempdir.h"
 
 namespace tessera {
 namespace {
 
-using test::TempDir;
+using testing::TempDir;
 
 void Put(std::vector<uint8_t>& b, size_t at, uint32_t v, int n) {
   for (int i = 0; i < n; ++i) b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
@@ -255,14 +256,14 @@ TEST(BmpFile, RefusesMalformedFilesWithoutReadingPastThem) {
 }
 
 TEST(BmpFile, FilesThatCannotBeOpenedOrWrittenRaise) {
-  TempDir dir;
-  EXPECT_THROW(LoadBmpFile(dir.File("missing.bmp")), BmpError);
-  EXPECT_THROW(SaveBmpFile(dir.File("no/such/dir/x.bmp"), Bitmap(1, 1, 24)), BmpError);
+  TempDir dir("bmp");
+  EXPECT_THROW(LoadBmpFile(dir.Path("missing.bmp")), BmpError);
+  EXPECT_THROW(SaveBmpFile(dir.Path("no/such/dir/x.bmp"), Bitmap(1, 1, 24)), BmpError);
 
   Bitmap b(2, 2, 24);
   b.SetPixelColor(1, 0, {1, 2, 3});
-  const std::string name = dir.File("x.bmp");
-  test::WriteWholeFile(name, {'j', 'u', 'n', 'k'});
+  const std::string name = dir.Path("x.bmp");
+  testing::WriteWholeFile(name, {'j', 'u', 'n', 'k'});
   SaveBmpFile(name, b);  // replaces the file
   EXPECT_EQ(Colors(LoadBmpFile(name).Image), Colors(b));
 }
@@ -282,7 +283,7 @@ const char kMonoPbm[] =
     "0 1 1 1 0 0 1 0 0 0\n"
     "1 1 1 1 1 1 1 1 1 0\n";
 
-void ExpectSamePicture(const Bitmap& b, const test::PnmPicture& p) {
+void ExpectSamePicture(const Bitmap& b, const testing::PnmPicture& p) {
   ASSERT_EQ(b.Width(), p.Width);
   ASSERT_EQ(b.Height(), p.Height);
   for (int y = 0; y < p.Height; ++y) {
@@ -293,23 +294,23 @@ void ExpectSamePicture(const Bitmap& b, const test::PnmPicture& p) {
 }
 
 TEST(BmpFile, ReadsTheFilesOtherToolsWrite) {
-  const bool magick = test::HasProgram("convert");
-  const bool netpbm = test::HasProgram("ppmtobmp");
+  const bool magick = testing::HasProgram("convert");
+  const bool netpbm = testing::HasProgram("ppmtobmp");
   if (!magick && !netpbm) GTEST_SKIP() << "neither ImageMagick nor netpbm is installed";
-  TempDir dir;
-  const std::string colour = dir.File("colour.ppm");
-  const std::string mono = dir.File("mono.pbm");
-  test::WriteWholeFile(colour,
-                       std::vector<uint8_t>(kColourPpm, kColourPpm + sizeof kColourPpm - 1));
-  test::WriteWholeFile(mono, std::vector<uint8_t>(kMonoPbm, kMonoPbm + sizeof kMonoPbm - 1));
-  const test::PnmPicture colourPicture = test::ParsePlainPnm(kColourPpm);
-  const test::PnmPicture monoPicture = test::ParsePlainPnm(kMonoPbm);
+  TempDir dir("bmp");
+  const std::string colour = dir.Path("colour.ppm");
+  const std::string mono = dir.Path("mono.pbm");
+  testing::WriteWholeFile(colour,
+                          std::vector<uint8_t>(kColourPpm, kColourPpm + sizeof kColourPpm - 1));
+  testing::WriteWholeFile(mono, std::vector<uint8_t>(kMonoPbm, kMonoPbm + sizeof kMonoPbm - 1));
+  const testing::PnmPicture colourPicture = testing::ParsePlainPnm(kColourPpm);
+  const testing::PnmPicture monoPicture = testing::ParsePlainPnm(kMonoPbm);
 
   struct Case {
     bool available;
     std::string command;  // writes out.bmp
     int bits;
-    const test::PnmPicture* picture;
+    const testing::PnmPicture* picture;
   } cases[] = {
       // The core header, the 40-byte header and ImageMagick's own longer one.
       {magick, "convert " + colour + " -type Palette BMP2:", 4, &colourPicture},
@@ -326,8 +327,8 @@ TEST(BmpFile, ReadsTheFilesOtherToolsWrite) {
   for (const Case& c : cases) {
     if (!c.available) continue;
     SCOPED_TRACE(c.command);
-    const std::string out = dir.File("out.bmp");
-    ASSERT_EQ(test::RunCommand(c.command + out), 0);
+    const std::string out = dir.Path("out.bmp");
+    ASSERT_EQ(testing::RunCommand(c.command + out), 0);
     const BmpPicture p = LoadBmpFile(out);
     EXPECT_EQ(p.FileBitsPerPixel, c.bits);
     ExpectSamePicture(p.Image, *c.picture);
@@ -335,10 +336,10 @@ TEST(BmpFile, ReadsTheFilesOtherToolsWrite) {
 }
 
 TEST(BmpFile, OtherToolsReadOurFilesBack) {
-  const bool magick = test::HasProgram("convert");
-  const bool netpbm = test::HasProgram("bmptopnm");
+  const bool magick = testing::HasProgram("convert");
+  const bool netpbm = testing::HasProgram("bmptopnm");
   if (!magick && !netpbm) GTEST_SKIP() << "neither ImageMagick nor netpbm is installed";
-  TempDir dir;
+  TempDir dir("bmp");
 
   Bitmap mono(10, 3, 1);
   mono.SetColorTable({kBlack, kWhite});
@@ -360,23 +361,23 @@ TEST(BmpFile, OtherToolsReadOurFilesBack) {
 
   for (const Bitmap* b : {&mono, &nibbles, &rgb}) {
     SCOPED_TRACE(std::to_string(b->BitsPerPixel()) + " bits");
-    const std::string file = dir.File("ours.bmp");
+    const std::string file = dir.Path("ours.bmp");
     SaveBmpFile(file, *b);
     if (netpbm) {
       std::string text;
-      const std::string log = dir.File("bmptopnm.log");
-      ASSERT_EQ(test::RunCommand("bmptopnm -plain " + file, &text, log), 0);
-      ExpectSamePicture(*b, test::ParsePlainPnm(text));
+      const std::string log = dir.Path("bmptopnm.log");
+      ASSERT_EQ(testing::RunCommand("bmptopnm -plain " + file, &text, log), 0);
+      ExpectSamePicture(*b, testing::ParsePlainPnm(text));
       // bmptopnm names what it read as width x height x bits.
-      const std::vector<uint8_t> said = test::ReadWholeFile(log);
+      const std::string said = dir.Read("bmptopnm.log");
       const std::string expected = std::to_string(b->Width()) + "x" + std::to_string(b->Height()) +
                                    "x" + std::to_string(b->BitsPerPixel());
-      EXPECT_NE(std::string(said.begin(), said.end()).find(expected), std::string::npos);
+      EXPECT_NE(said.find(expected), std::string::npos);
     }
     if (magick) {
       std::string text;
-      ASSERT_EQ(test::RunCommand("convert " + file + " -compress none ppm:-", &text), 0);
-      ExpectSamePicture(*b, test::ParsePlainPnm(text));
+      ASSERT_EQ(testing::RunCommand("convert " + file + " -compress none ppm:-", &text), 0);
+      ExpectSamePicture(*b, testing::ParsePlainPnm(text));
     }
   }
 }
