@@ -9,6 +9,7 @@
 #include "firmware/bytes.h"
 #include "firmware/crc32.h"
 #include "firmware/firmware.h"
+#include "firmware/fonts.h"
 #include "firmware/nodes.h"
 
 namespace tessera {
@@ -112,6 +113,37 @@ LoadedTables ReadLoadedTables(const TFirmware& fw) {
     }
   }
   return t;
+}
+
+// The fonts read from this image: what they take of it (glyph data, name records, width tables,
+// glyph pointers and the font table), which no file may cover. Fonts read from elsewhere say
+// nothing about the image.
+const TMHWFont* ImageFonts(const TFirmware& fw) {
+  const TMHWFont* fonts = fw.App().CurrentFonts;
+  if (fonts == nullptr || fonts->Count <= 0 || fonts->Origin != FontOrigin::LittleEndianImage ||
+      fonts->SourceType != fw.FirmwareType) {
+    return nullptr;
+  }
+  return fonts;
+}
+
+std::vector<Span> FontAreas(const TMHWFont& fonts) {
+  std::vector<Span> areas;
+  const int64_t count = std::min(fonts.Count, kMaxFonts);
+  areas.push_back({fonts.PointersOffset, fonts.PointersOffset + 1024 * count});
+  areas.push_back({fonts.TableOffset, fonts.TableOffset + 4 + 8 * count});
+  for (int i = 0; i < count; ++i) {
+    const TFontRecord& f = fonts.Fonts[static_cast<size_t>(i)];
+    areas.push_back({f.NameOffset, f.NameOffset + 11});
+    areas.push_back({f.WidthsOffset, f.WidthsOffset + kGlyphCount});
+    // A font laid anew runs from its first glyph up to its name record.
+    if (IsNamedFont(f.Name)) areas.push_back({f.Glyphs[0].DataOffset, f.NameOffset});
+    for (const TGlyph& g : f.Glyphs) {
+      const int64_t size = std::max(g.ReadSize, GlyphStoredSize(g.Width, f.Height, true));
+      areas.push_back({g.DataOffset, g.DataOffset + size});
+    }
+  }
+  return areas;
 }
 
 struct DirPlan {
@@ -432,6 +464,9 @@ PioneerLayout LayOutPioneer(const TFirmware& fw, const PioneerGeometry& g, bool 
   if (fw.Receiver() != nullptr && fw.Receiver()->LoaderArgs[0] == 0) {
     kept.push_back({{0, static_cast<int64_t>(key.size())}, "el nombre del principio del firmware"});
   }
+  if (const TMHWFont* fonts = ImageFonts(fw)) {
+    for (const Span& area : FontAreas(*fonts)) kept.push_back({area, "las fuentes"});
+  }
   for (const auto& [span, what] : kept) {
     for (const Span& r : laid) {
       if (r.Overlaps(span)) {
@@ -572,6 +607,18 @@ bool SaveLaidOut(TFirmware& fw, bool fixed) {
 
   PioneerLayout layout = LayOutPioneer(fw, g, fixed);
   if (!layout.Refusal.empty()) return fw.RefuseText(layout.Refusal);
+  // The fonts go into the laid copy (on a copy of the fonts, whose glyph offsets follow the new
+  // layout only once the file is written), and then the CRC table over the final bytes.
+  std::optional<TMHWFont> relaid;
+  AppState& app = fw.App();
+  if (!fixed && !app.Usararchivosexternos1 && fw.HasFonts && app.CurrentFonts != nullptr) {
+    relaid = *app.CurrentFonts;
+    const FontImageInfo info{fw.FirmwareType, fw.BaseAddress, g.FileSize,
+                             fw.ImageSize,    fw.AddrTable,   fw.DirCount};
+    if (const auto refusal = relaid->CheckAndWrite(layout.Bytes, info, fw.HasFonts, app.Messages)) {
+      return fw.RefuseText(*refusal);
+    }
+  }
   if (!StoreCrcTable(fw, layout.Bytes)) return false;
 
   const ReadBackResult check = ReadBack(fw, *fw.Tree, layout.Bytes, layout.Expected, kNameLength);
@@ -603,6 +650,7 @@ bool SaveLaidOut(TFirmware& fw, bool fixed) {
   fw.FileSize = g.FileSize;
   fw.Section2Start = g.Section2Start;
   fw.Section2End = g.Section2End;
+  if (relaid) *app.CurrentFonts = std::move(*relaid);
   return true;
 }
 

@@ -10,6 +10,8 @@
 
 namespace tessera {
 
+class TMHWFont;
+
 // One of the nine items of the language menu. Until a language file is found for it, an item is
 // disabled and captioned "k -"; then it reads "&k - " and the language's name.
 struct LanguageSlot {
@@ -67,6 +69,10 @@ struct AppState {
   // The script machine's description tables.
   TAsmInstrTable AsmInstr;
   TVariableTypeTable VariableTypes;
+
+  // The fonts of the open image, owned by the main window; null while none are loaded. The image
+  // writers put them back into the images that hold fonts.
+  TMHWFont* CurrentFonts = nullptr;
 
   // The main window's shared open and save dialogs.
   FileDialogState OpenDialog;

@@ -12,8 +12,12 @@
 
 #include "firmware/bytes.h"
 #include "firmware/firmware.h"
+#include "firmware/fonts.h"
 #include "fixtures/externaltool.h"
+#include "fixtures/fontfixture.h"
 #include "fixtures/pioneerimage.h"
+#include "fixtures/tempdir.h"
+#include "platform/files.h"
 
 namespace tessera {
 namespace {
@@ -28,6 +32,13 @@ using fixtures::PioneerImageOptions;
 using fixtures::SampleDirectories;
 
 const std::string kCrLf = "\r\n";
+
+// The bytes of a file; empty when it cannot be read.
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  if (ReadFileLimited(path, 64 << 20, bytes) != ReadStatus::Ok) bytes.clear();
+  return bytes;
+}
 
 // The CRC-32 block table of a type, computed with zlib: one big-endian word per 64 KB block, the
 // last block stopping where the table begins.
@@ -72,12 +83,20 @@ struct Session {
   AppState app;
   TNodeTree tree;
   std::unique_ptr<TFirmware> fw;
+  TMHWFont fonts;
 
   TFirmware& Open(int type, std::vector<uint8_t> bytes) {
     fw = std::make_unique<TFirmware>("C:\\images\\receiver.bin", type, tree, app, std::move(bytes));
     EXPECT_TRUE(fw->Loaded) << (prompt.Messages.empty() ? "" : prompt.Messages.front().Text);
     prompt.Messages.clear();
     return *fw;
+  }
+  // Reads the fonts of the open image, as the main window does after an open.
+  void ReadFonts() {
+    const FontImageInfo info{fw->FirmwareType, fw->BaseAddress, fw->FileSize,
+                             fw->ImageSize,    fw->AddrTable,   fw->DirCount};
+    ASSERT_EQ(fonts.ReadImageLE(fw->Image, info), FontReadError::None);
+    app.CurrentFonts = &fonts;
   }
   // Saves through the save dialog, answered with path.
   bool SaveAs(const std::string& path) {
@@ -108,6 +127,18 @@ void ExpectTree(const TNodeTree& tree, const std::vector<FixtureDirectory>& dirs
   }
 }
 
+// Two receiver fonts laid into the code above the address table (or from `start`): "fudemi", laid
+// anew on every save with its low codes sharing code 32, and one written where it was read.
+testing::BuiltImage LayTestFonts(const PioneerImage& img, uint32_t start = 0) {
+  testing::FontImageSpec spec;
+  spec.BaseAddress = img.BaseAddress;
+  spec.FileSize = img.FileSize;
+  spec.Start = start != 0 ? start : (img.AddrTable + 4 * img.DirCount + 0x80) & ~3u;
+  spec.Fonts = {testing::MakeFont("fudemi", 26, 0, 7, 12, true),
+                testing::MakeFont("other", 14, 10, 8)};
+  return testing::LayFontsInto(img.Bytes, spec);
+}
+
 // The fixed layout moves data to the second section only once the first is full: an image with
 // directories above the root table has a first section that their data would not fit.
 void FillSection1(PioneerImageOptions& o) {
@@ -123,8 +154,8 @@ void FillSection1(PioneerImageOptions& o) {
 
 class PioneerSave : public ::testing::Test {
  protected:
-  std::string Target(const std::string& name = "saved.bin") const { return dir_.File(name); }
-  test::TempDir dir_;
+  std::string Target(const std::string& name = "saved.bin") const { return dir_.Path(name); }
+  testing::TempDir dir_{"pioneer_writer"};
 };
 
 // --- Unchanged images save byte for byte -----------------------------------------------------
@@ -134,12 +165,14 @@ struct RoundTripRow {
   AboveRoot Second;
   bool Markers;
   uint8_t SpareFill;
+  bool Fonts = false;
 };
 
 std::string RowText(const RoundTripRow& r) {
   const char* second[] = {"Section1", "Section2", "FreeRun"};
   return "Type" + std::to_string(r.Type) + second[static_cast<int>(r.Second)] +
-         (r.Markers ? "Markers" : "") + (r.SpareFill == 0 ? "ZeroSlots" : "");
+         (r.Markers ? "Markers" : "") + (r.SpareFill == 0 ? "ZeroSlots" : "") +
+         (r.Fonts ? "Fonts" : "");
 }
 void PrintTo(const RoundTripRow& r, std::ostream* os) { *os << RowText(r); }
 
@@ -150,6 +183,7 @@ std::vector<RoundTripRow> RoundTripRows() {
     rows.push_back({type, AboveRoot::Nothing, true, 0x00});
     rows.push_back({type, AboveRoot::Directories, true, 0xFF});
     rows.push_back({type, AboveRoot::FreeRun, true, 0x00});
+    rows.push_back({type, AboveRoot::Nothing, true, 0xFF, true});
   }
   for (int type : {12, 27, 31}) {
     rows.push_back({type, AboveRoot::Nothing, false, 0xFF});
@@ -175,15 +209,18 @@ TEST_P(PioneerRoundTrip, UnchangedImageSavesByteIdentical) {
   if (fixtures::IsFixedPioneerType(row.Type) && row.Second == AboveRoot::Directories) {
     FillSection1(o);
   }
-  const std::vector<uint8_t> original = WithCrcTable(BuildPioneerImage(o).Bytes, row.Type);
+  const PioneerImage img = BuildPioneerImage(o);
+  const std::vector<uint8_t> original =
+      WithCrcTable(row.Fonts ? LayTestFonts(img).Bytes : img.Bytes, row.Type);
 
   Session s;
   TFirmware& fw = s.Open(row.Type, original);
+  if (row.Fonts) s.ReadFonts();
   const std::vector<uint8_t> imageBefore = fw.Image;
   ASSERT_TRUE(s.SaveAs(Target())) << (s.Texts().empty() ? "" : s.Texts().back());
   // Only the warning of a file shorter than the transfer length may come (type 3's smallest).
   for (const std::string& text : s.Texts()) EXPECT_EQ(text, s.app.Messages[359]);
-  const std::vector<uint8_t> saved = test::ReadWholeFile(Target());
+  const std::vector<uint8_t> saved = ReadBytes(Target());
   ASSERT_EQ(saved.size(), original.size());
   EXPECT_TRUE(saved == original) << "the saved image differs from the one opened";
 
@@ -257,13 +294,13 @@ TEST_F(PioneerSave, EditedTreesReadBackAsEdited) {
     ASSERT_TRUE(s.SaveAs(Target())) << s.Texts().back();
 
     Session again;
-    TFirmware& reread = again.Open(row.Type, test::ReadWholeFile(Target()));
+    TFirmware& reread = again.Open(row.Type, ReadBytes(Target()));
     ExpectTree(again.tree, expected);
     EXPECT_EQ(reread.DirCount, 4u);
     EXPECT_EQ(reread.DirSlots, s.fw->DirSlots);
     const auto [crcAt, blocks] = CrcTableOf(row.Type);
     if (blocks != 0) {
-      const std::vector<uint8_t> saved = test::ReadWholeFile(Target());
+      const std::vector<uint8_t> saved = ReadBytes(Target());
       EXPECT_TRUE(std::equal(saved.begin() + static_cast<std::ptrdiff_t>(crcAt),
                              saved.begin() + static_cast<std::ptrdiff_t>(crcAt) + 4 * blocks,
                              ZlibBlockTable(saved, blocks).begin()));
@@ -293,7 +330,7 @@ TEST_F(PioneerSave, DirectoriesThatNoLongerFitMoveToTheSecondSectionWithAllAfter
   }
   ASSERT_TRUE(s.SaveAs(Target())) << s.Texts().back();
 
-  const std::vector<uint8_t> saved = test::ReadWholeFile(Target());
+  const std::vector<uint8_t> saved = ReadBytes(Target());
   Session again;
   TFirmware& reread = again.Open(20, saved);
   ExpectTree(again.tree, o.Directories);
@@ -324,7 +361,7 @@ TEST_F(PioneerSave, DirectoriesAreAlignedAndFilesAreNot) {
   Session s;
   s.Open(1, BuildPioneerImage(o).Bytes);
   ASSERT_TRUE(s.SaveAs(Target()));
-  const std::vector<uint8_t> saved = test::ReadWholeFile(Target());
+  const std::vector<uint8_t> saved = ReadBytes(Target());
   const TFirmware& fw = *s.fw;
   EXPECT_EQ(DataOffsetOf(fw, saved, 1) - DataOffsetOf(fw, saved, 0), 12u);
   EXPECT_EQ(DataOffsetOf(fw, saved, 2) - DataOffsetOf(fw, saved, 1), 8u);
@@ -350,7 +387,7 @@ TEST_F(PioneerSave, FixedLayoutMovesItsTablesBehindTheMovedData) {
   o.Directories[1].Files.push_back(big);
   ASSERT_TRUE(s.SaveAs(Target())) << s.Texts().back();
 
-  const std::vector<uint8_t> saved = test::ReadWholeFile(Target());
+  const std::vector<uint8_t> saved = ReadBytes(Target());
   Session again;
   TFirmware& reread = again.Open(12, saved);
   ExpectTree(again.tree, o.Directories);
@@ -493,8 +530,7 @@ TEST_F(PioneerSave, TreesTheLoaderWouldMisreadAreRefused) {
        "tabla de direcciones crecer"},
       {"directory 0 too large for the first section", 20,
        [&](Session& s) {
-         AddFile(s.tree, dir(s, 0),
-                 {"Z.da0", Filled(s.fw->RootTable - s.fw->Section1Start, 0x90)});
+         AddFile(s.tree, dir(s, 0), {"Z.da0", Filled(s.fw->RootTable - s.fw->Section1Start, 0x90)});
        },
        "no cabe en la primera secci\xF3n"},
   };
@@ -533,7 +569,7 @@ TEST_F(PioneerSave, NewDirectoryOverFreeAddressWordsIsSaved) {
   o.Directories.push_back({"DIR9", {f}});
   ASSERT_TRUE(s.SaveAs(Target())) << s.Texts().back();
   Session again;
-  again.Open(1, test::ReadWholeFile(Target()));
+  again.Open(1, ReadBytes(Target()));
   ExpectTree(again.tree, o.Directories);
 }
 
@@ -609,7 +645,7 @@ TEST_F(PioneerSave, LongerFilesAreOfferedTheTransferLength) {
   EXPECT_EQ(s.Texts(), std::vector<std::string>{offer});
   EXPECT_EQ(s.prompt.Messages[0].Icon, MsgIcon::Warning);
   EXPECT_EQ(s.prompt.Messages[0].Buttons, MsgButtons::YesNo);
-  EXPECT_EQ(test::ReadWholeFile(Target("long.bin")).size(), 0x180000u);
+  EXPECT_EQ(ReadBytes(Target("long.bin")).size(), 0x180000u);
 
   // Yes with a save that fails: the length stays, and the offer comes again.
   s.prompt.Messages.clear();
@@ -622,7 +658,7 @@ TEST_F(PioneerSave, LongerFilesAreOfferedTheTransferLength) {
   s.prompt.Answers = {MsgResult::Yes};
   ASSERT_TRUE(s.SaveAs(Target("cut.bin")));
   EXPECT_EQ(s.Texts(), std::vector<std::string>{offer});
-  const std::vector<uint8_t> cut = test::ReadWholeFile(Target("cut.bin"));
+  const std::vector<uint8_t> cut = ReadBytes(Target("cut.bin"));
   ASSERT_EQ(cut.size(), 0x140002u);
   EXPECT_EQ(fw.FileSize, 0x140002u);
   // The CRC table covers the cut file; its last two bytes lie beyond the last block.
@@ -636,7 +672,7 @@ TEST_F(PioneerSave, LongerFilesAreOfferedTheTransferLength) {
   s.prompt.Messages.clear();
   ASSERT_TRUE(s.SaveAs(Target("again.bin")));
   EXPECT_TRUE(s.Texts().empty());
-  EXPECT_EQ(test::ReadWholeFile(Target("again.bin")), cut);
+  EXPECT_EQ(ReadBytes(Target("again.bin")), cut);
 }
 
 TEST_F(PioneerSave, ShorterFilesAreWarnedAboutOnEverySave) {
@@ -650,8 +686,92 @@ TEST_F(PioneerSave, ShorterFilesAreWarnedAboutOnEverySave) {
     ASSERT_TRUE(s.SaveAs(Target()));
     ASSERT_EQ(s.Texts(), std::vector<std::string>{s.app.Messages[359]});
     EXPECT_EQ(s.prompt.Messages[0].Buttons, MsgButtons::Ok);
-    EXPECT_EQ(test::ReadWholeFile(Target()).size(), 0x11FC80u);
+    EXPECT_EQ(ReadBytes(Target()).size(), 0x11FC80u);
   }
+}
+
+// --- Fonts ------------------------------------------------------------------------------------
+
+// A type-1 image with the two test fonts, opened with its fonts read.
+PioneerImage FontImage(Session& s, AboveRoot second = AboveRoot::Nothing) {
+  PioneerImageOptions o;
+  o.Type = 1;
+  o.Directories = SampleDirectories(1, {3, 2});
+  o.Second = second;
+  PioneerImage img = BuildPioneerImage(o);
+  img.Bytes = LayTestFonts(img).Bytes;
+  s.Open(1, img.Bytes);
+  s.ReadFonts();
+  return img;
+}
+
+TEST_F(PioneerSave, FontsGoBackIntoTheImage) {
+  Session s;
+  const PioneerImage img = FontImage(s);
+  // A changed glyph of the font written in place, and one of the font laid anew.
+  TGlyph& inPlace = s.fonts.Fonts[1].Glyphs['A'];
+  inPlace.Pixels[0] = inPlace.Pixels[0] == kInk ? kBackground : kInk;
+  TGlyph& relaid = s.fonts.Fonts[0].Glyphs['B'];
+  relaid.Pixels.back() = relaid.Pixels.back() == kInk ? kBackground : kInk;
+  ASSERT_TRUE(s.SaveAs(Target())) << s.Texts().back();
+
+  Session again;
+  again.Open(1, ReadBytes(Target()));
+  again.ReadFonts();
+  EXPECT_EQ(again.fonts.Fonts[1].Glyphs['A'].Pixels, inPlace.Pixels);
+  EXPECT_EQ(again.fonts.Fonts[0].Glyphs['B'].Pixels, relaid.Pixels);
+  ExpectTree(again.tree, SampleDirectories(1, {3, 2}));
+
+  // With the external font files in use, the image keeps its own font bytes.
+  s.app.Usararchivosexternos1 = true;
+  ASSERT_TRUE(s.SaveAs(Target("external.bin")));
+  EXPECT_EQ(ReadBytes(Target("external.bin")), img.Bytes);
+}
+
+TEST_F(PioneerSave, GrownFontIsRefusedAndLeftAsItWas) {
+  Session s;
+  FontImage(s);
+  // Wider glyphs of "fudemi" no longer fit before its name record.
+  for (int c = 32; c < 256; ++c) {
+    TGlyph& g = s.fonts.Fonts[0].Glyphs[static_cast<size_t>(c)];
+    g.Width = 40;
+    g.Pixels.assign(size_t{40} * s.fonts.Fonts[0].Height, kInk);
+  }
+  const TMHWFont before = s.fonts;
+  EXPECT_FALSE(s.SaveAs(Target()));
+  ASSERT_EQ(s.Texts().size(), 1u);
+  EXPECT_EQ(s.Texts()[0], s.app.Messages[330] + " fudemi-26 " + s.app.Messages[331]);
+  EXPECT_FALSE(fs::exists(Target()));
+  EXPECT_EQ(s.fonts.Fonts[0].Glyphs[40].DataOffset, before.Fonts[0].Glyphs[40].DataOffset);
+}
+
+TEST_F(PioneerSave, DataAreNotLaidOverAGlyphThatLooksLikeFreeSpace) {
+  // One glyph of the font written in place lies in the run of 0xFF above the root table (a glyph
+  // of 8 x 10 ink pixels is ten 0xFF bytes). A directory that moves there would cover it.
+  Session s;
+  PioneerImageOptions o;
+  o.Type = 1;
+  o.Directories = SampleDirectories(1, {3, 2});
+  o.Second = AboveRoot::FreeRun;
+  PioneerImage img = BuildPioneerImage(o);
+  testing::BuiltImage withFonts = LayTestFonts(img, img.Section2End + 0x100);
+  const uint32_t glyphAt = img.Section2Start + 0x40;
+  const uint32_t slot = withFonts.Fonts[1].FirstPointer + 4 * 'A';
+  WriteLE(withFonts.Bytes.data() + slot, img.BaseAddress + glyphAt, 4);
+  withFonts.Bytes[withFonts.Fonts[1].WidthsOffset + 'A'] = 8;
+  s.Open(1, withFonts.Bytes);
+  s.ReadFonts();
+  ASSERT_EQ(s.fonts.Fonts[1].Glyphs['A'].DataOffset, glyphAt);
+
+  const std::vector<uint8_t> big(200, 0x90);
+  AddNode(big.data(), 200, "BIG.da0", s.tree.GetFirstNode()->Child(1), s.tree, NodeKind::File);
+  EXPECT_FALSE(s.SaveAs(Target()));
+  ASSERT_FALSE(s.Texts().empty());
+  EXPECT_NE(s.Texts().back().find("ocupar\xED"
+                                  "an las fuentes"),
+            std::string::npos)
+      << s.Texts().back();
+  EXPECT_FALSE(fs::exists(Target()));
 }
 
 // --- CRC table ---------------------------------------------------------------------------------
@@ -671,7 +791,7 @@ TEST_F(PioneerSave, CrcTableIsRenewedOnlyWhereTheTypeHasOne) {
     bytes[0] ^= 0x01;
     SetNodeBytes(file, bytes.data(), static_cast<int32_t>(bytes.size()));
     ASSERT_TRUE(s.SaveAs(Target()));
-    const std::vector<uint8_t> saved = test::ReadWholeFile(Target());
+    const std::vector<uint8_t> saved = ReadBytes(Target());
     const auto [at, blocks] = CrcTableOf(type);
     if (blocks != 0) {
       const auto table = saved.begin() + static_cast<std::ptrdiff_t>(at);
@@ -700,19 +820,19 @@ TEST_F(PioneerSave, ReadOnlyTargetIsReportedAndLeftUnchanged) {
   Session s;
   s.Open(1, BuildPioneerImage(o).Bytes);
   const std::vector<uint8_t> old = {1, 2, 3, 4};
-  test::WriteWholeFile(Target(), old);
+  testing::WriteWholeFile(Target(), old);
   ASSERT_EQ(::chmod(Target().c_str(), 0444), 0);
   EXPECT_FALSE(s.SaveAs(Target()));
   ASSERT_EQ(s.Texts().size(), 1u);
   EXPECT_EQ(s.prompt.Messages[0].Icon, MsgIcon::Error);
   EXPECT_NE(s.Texts()[0].find(Target()), std::string::npos);
-  EXPECT_EQ(test::ReadWholeFile(Target()), old);
+  EXPECT_EQ(ReadBytes(Target()), old);
   // The directory holds the target alone: no temporary file is left.
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Path()), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
   // Made writable, the same save replaces it.
   ASSERT_EQ(::chmod(Target().c_str(), 0644), 0);
   EXPECT_TRUE(s.SaveAs(Target()));
-  EXPECT_EQ(test::ReadWholeFile(Target()).size(), 0x180000u);
+  EXPECT_EQ(ReadBytes(Target()).size(), 0x180000u);
 }
 
 TEST(PioneerCapacity, CountsTheFilesFromTheFirstDirectoryThatNoLongerFits) {
