@@ -184,22 +184,38 @@ std::string RootKey(const TFirmware& fw) {
 // those tables from their start in steps of one entry, stepping over a marker after an entry,
 // and over room left free (0xFF, like a name) one entry size at a time; so the entries, the
 // markers and the free room must end exactly at the address table. The markers of the loaded
-// image are kept after the same directories, the last of them dropped where needed, and the rest
-// of the room is filled with free entries, some of them followed by a marker, so that the walk
-// lands on the address table.
+// image stay after the same directories; where the entries have changed, the fewest markers are
+// dropped from the last of those directories or added after other ones, and the free room is
+// filled with free entries, some of them followed by a marker, so that the walk lands on the
+// address table.
 struct MarkerChoice {
-  size_t Kept = 0;          // how many of the preferred markers stay, from the first
+  std::vector<int> After;   // the directories whose tables a marker follows
   int64_t FillMarkers = 0;  // markers in the free room, each after one free entry
 };
 
-std::optional<MarkerChoice> ChooseMarkers(int64_t room, int64_t entries, size_t preferred) {
-  for (size_t drop = 0; drop <= std::min<size_t>(preferred, 4); ++drop) {
-    const size_t kept = preferred - drop;
-    const int64_t gap = room - kEntrySize * entries - kMarkerSize * static_cast<int64_t>(kept);
+// `wanted`: the directories the loaded image had a marker after; `others`: the other directories
+// of the first section with at least one entry, which may take one.
+std::optional<MarkerChoice> ChooseMarkers(int64_t room, int64_t entries,
+                                          const std::vector<int>& wanted,
+                                          const std::vector<int>& others) {
+  const auto preferred = static_cast<int64_t>(wanted.size());
+  const auto most = preferred + static_cast<int64_t>(others.size());
+  for (int64_t delta : {0, -1, 1, -2, 2, -3, 3, -4, 4}) {
+    const int64_t markers = preferred + delta;
+    if (markers < 0 || markers > most) continue;
+    const int64_t gap = room - kEntrySize * entries - kMarkerSize * markers;
     if (gap < 0 || gap % kMarkerSize != 0) continue;
     const int64_t fill = (gap / kMarkerSize) % 5;
     const int64_t freeEntries = (gap - kMarkerSize * fill) / kEntrySize;
-    if (freeEntries >= fill) return MarkerChoice{kept, fill};
+    if (freeEntries < fill) continue;
+    MarkerChoice choice;
+    choice.After.assign(wanted.begin(), wanted.begin() + std::min(markers, preferred));
+    if (markers > preferred) {
+      choice.After.insert(choice.After.end(), others.begin(),
+                          others.begin() + (markers - preferred));
+    }
+    choice.FillMarkers = fill;
+    return choice;
   }
   return std::nullopt;
 }
@@ -376,11 +392,16 @@ PioneerLayout LayOutPioneer(const TFirmware& fw, const PioneerGeometry& g, bool 
     if (s2 != 0) areas.push_back({s2, s2End});
   } else {
     std::vector<int> wanted;
+    std::vector<int> others;
     for (int i = 0; i < moveAt; ++i) {
-      if (markerWanted(i)) wanted.push_back(i);
+      if (markerWanted(i)) {
+        wanted.push_back(i);
+      } else if (dirs[static_cast<size_t>(i)].Files > 0) {
+        others.push_back(i);
+      }
     }
     const std::optional<MarkerChoice> choice =
-        ChooseMarkers(addrTable - first, entries1, wanted.size());
+        ChooseMarkers(addrTable - first, entries1, wanted, others);
     if (!choice) {
       return Refused(
           "\xA1 Las tablas de archivos ya no terminar\xED"
@@ -392,8 +413,7 @@ PioneerLayout LayOutPioneer(const TFirmware& fw, const PioneerGeometry& g, bool 
       DirPlan& d = dirs[static_cast<size_t>(i)];
       d.TablePos = pos;
       d.MarkerAfter =
-          std::find(wanted.begin(), wanted.begin() + static_cast<std::ptrdiff_t>(choice->Kept),
-                    i) != wanted.begin() + static_cast<std::ptrdiff_t>(choice->Kept);
+          std::find(choice->After.begin(), choice->After.end(), i) != choice->After.end();
       pos += kEntrySize * d.Files + (d.MarkerAfter ? kMarkerSize : 0);
     }
     fillFrom = pos;

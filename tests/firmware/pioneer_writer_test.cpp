@@ -308,6 +308,53 @@ TEST_F(PioneerSave, EditedTreesReadBackAsEdited) {
   }
 }
 
+TEST_F(PioneerSave, MarkedTablesStillEndAtTheAddressTableAfterEdits) {
+  // The loaded image has markers after directories 0 and 1. The open finds the address table by
+  // walking the first section's tables, so whatever the edit, entries, markers and free room must
+  // end exactly there.
+  struct Row {
+    const char* Name;
+    std::function<void(TNodeTree&, std::vector<FixtureDirectory>&)> Edit;
+  };
+  const std::vector<Row> rows = {
+      {"a marked directory deleted",
+       [](TNodeTree& tree, std::vector<FixtureDirectory>& dirs) {
+         DeleteSubtree(tree.GetFirstNode()->Child(1));
+         dirs.erase(dirs.begin() + 1);
+       }},
+      {"a marked directory emptied into another",
+       [](TNodeTree& tree, std::vector<FixtureDirectory>& dirs) {
+         TTreeNode* from = tree.GetFirstNode()->Child(1);
+         while (from->HasChildren())
+           tree.Move(from->GetFirstChild(), tree.GetFirstNode()->Child(2));
+         for (FixtureFile& f : dirs[1].Files) dirs[2].Files.push_back(f);
+         dirs[1].Files.clear();
+       }},
+      {"a file deleted from a marked directory",
+       [](TNodeTree& tree, std::vector<FixtureDirectory>& dirs) {
+         DeleteNode(tree.GetFirstNode()->Child(0)->Child(0));
+         dirs[0].Files.erase(dirs[0].Files.begin());
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    PioneerImageOptions o;
+    o.Type = 10;
+    o.Directories = SampleDirectories(10, {3, 2, 2, 1});
+    o.Directories[0].MarkerAfter = true;
+    o.Directories[1].MarkerAfter = true;
+    Session s;
+    s.Open(10, BuildPioneerImage(o).Bytes);
+    std::vector<FixtureDirectory> expected = o.Directories;
+    row.Edit(s.tree, expected);
+    ASSERT_TRUE(s.SaveAs(Target())) << s.Texts().back();
+    Session again;
+    again.Open(10, ReadBytes(Target()));
+    ExpectTree(again.tree, expected);
+    EXPECT_EQ(again.fw->AddrTable, s.fw->AddrTable);
+  }
+}
+
 // The data address of directory i in a saved image.
 uint32_t DataOffsetOf(const TFirmware& fw, const std::vector<uint8_t>& bytes, int i) {
   return ReadLE(bytes.data() + fw.RootTable + 4 + 32 * i + 12, 4) - fw.BaseAddress;
