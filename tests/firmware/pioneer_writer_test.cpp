@@ -309,12 +309,13 @@ TEST_F(PioneerSave, EditedTreesReadBackAsEdited) {
 }
 
 TEST_F(PioneerSave, MarkedTablesStillEndAtTheAddressTableAfterEdits) {
-  // The loaded image has markers after directories 0 and 1. The open finds the address table by
+  // The loaded image has markers after some directories. The open finds the address table by
   // walking the first section's tables, so whatever the edit, entries, markers and free room must
   // end exactly there.
   struct Row {
     const char* Name;
     std::function<void(TNodeTree&, std::vector<FixtureDirectory>&)> Edit;
+    std::vector<size_t> Marked = {0, 1};
   };
   const std::vector<Row> rows = {
       {"a marked directory deleted",
@@ -335,14 +336,20 @@ TEST_F(PioneerSave, MarkedTablesStillEndAtTheAddressTableAfterEdits) {
          DeleteNode(tree.GetFirstNode()->Child(0)->Child(0));
          dirs[0].Files.erase(dirs[0].Files.begin());
        }},
+      // No directory is left to carry the marker: the free room takes it.
+      {"the last directory, marked, deleted",
+       [](TNodeTree& tree, std::vector<FixtureDirectory>& dirs) {
+         DeleteSubtree(tree.GetFirstNode()->Child(3));
+         dirs.pop_back();
+       },
+       {3}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Name);
     PioneerImageOptions o;
     o.Type = 10;
     o.Directories = SampleDirectories(10, {3, 2, 2, 1});
-    o.Directories[0].MarkerAfter = true;
-    o.Directories[1].MarkerAfter = true;
+    for (size_t i : row.Marked) o.Directories[i].MarkerAfter = true;
     Session s;
     s.Open(10, BuildPioneerImage(o).Bytes);
     std::vector<FixtureDirectory> expected = o.Directories;
