@@ -33,6 +33,14 @@ using fixtures::SampleDirectories;
 
 const std::string kCrLf = "\r\n";
 
+// prefix, the number and suffix: a file name made by appending (GCC warns about "a" + b + "c").
+std::string Numbered(const char* prefix, int i, const char* suffix = "") {
+  std::string name = prefix;
+  name += std::to_string(i);
+  name += suffix;
+  return name;
+}
+
 // The bytes of a file; empty when it cannot be read.
 std::vector<uint8_t> ReadBytes(const std::string& path) {
   std::vector<uint8_t> bytes;
@@ -378,7 +386,7 @@ TEST_F(PioneerSave, DirectoriesThatNoLongerFitMoveToTheSecondSectionWithAllAfter
   Session s;
   TFirmware& fw = s.Open(20, BuildPioneerImage(o).Bytes);
   for (int i = 0; i < 5; ++i) {
-    const FixtureFile f{"ADD" + std::to_string(i) + ".da0", Filled(3 + i, 0x90)};
+    const FixtureFile f{Numbered("ADD", i, ".da0"), Filled(3 + i, 0x90)};
     AddFile(s.tree, s.tree.GetFirstNode()->Child(1), f);
     o.Directories[1].Files.push_back(f);
   }
@@ -483,7 +491,7 @@ TEST_F(PioneerSave, SpaceRefusalsNameTheirCauseAndWriteNothing) {
     TTreeNode* root = s.tree.GetFirstNode();
     TTreeNode* dir = root->Child(root->Count() - 1);
     for (int i = 0; i < files; ++i) {
-      AddFile(s.tree, dir, {"X" + std::to_string(i) + ".da0", Filled(bytes, 0x85)});
+      AddFile(s.tree, dir, {Numbered("X", i, ".da0"), Filled(bytes, 0x85)});
     }
   };
   const std::vector<Row> rows = {
@@ -551,7 +559,7 @@ TEST_F(PioneerSave, TreesTheLoaderWouldMisreadAreRefused) {
       {"directory 0 with 65 files", 20,
        [&](Session& s) {
          for (int i = dir(s, 0)->Count(); i < 65; ++i) {
-           AddFile(s.tree, dir(s, 0), {"M" + std::to_string(i) + ".da0", {0x90}});
+           AddFile(s.tree, dir(s, 0), {Numbered("M", i, ".da0"), {0x90}});
          }
        },
        "no puede tener 65 archivos"},
@@ -900,7 +908,7 @@ TEST(PioneerCapacity, CountsTheFilesFromTheFirstDirectoryThatNoLongerFits) {
   // The entries have exactly the room they take. Four more in directory 1 still fit with it, and
   // directory 2 passes the address table: its files count.
   TTreeNode* dir1 = s.tree.GetFirstNode()->Child(1);
-  for (int i = 0; i < 4; ++i) AddFile(s.tree, dir1, {"ONE" + std::to_string(i), {0x90}});
+  for (int i = 0; i < 4; ++i) AddFile(s.tree, dir1, {Numbered("ONE", i), {0x90}});
   EXPECT_EQ(CountFilesBeyondCapacity(fw, s.tree), 4u);
   // One more, and directory 1 passes too: its files and those after it count.
   AddFile(s.tree, dir1, {"ONE4", {0x90}});
