@@ -111,6 +111,10 @@ struct Session {
     prompt.SaveAnswers.push_back({true, path, 0, {}});
     return fw->Save();
   }
+  // The last message shown, or nothing.
+  std::string LastText() const {
+    return prompt.Messages.empty() ? std::string() : prompt.Messages.back().Text;
+  }
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
     for (const auto& m : prompt.Messages) texts.push_back(m.Text);
@@ -225,7 +229,7 @@ TEST_P(PioneerRoundTrip, UnchangedImageSavesByteIdentical) {
   TFirmware& fw = s.Open(row.Type, original);
   if (row.Fonts) s.ReadFonts();
   const std::vector<uint8_t> imageBefore = fw.Image;
-  ASSERT_TRUE(s.SaveAs(Target())) << (s.Texts().empty() ? "" : s.Texts().back());
+  ASSERT_TRUE(s.SaveAs(Target())) << s.LastText();
   // Only the warning of a file shorter than the transfer length may come (type 3's smallest).
   for (const std::string& text : s.Texts()) EXPECT_EQ(text, s.app.Messages[359]);
   const std::vector<uint8_t> saved = ReadBytes(Target());
@@ -299,7 +303,7 @@ TEST_F(PioneerSave, EditedTreesReadBackAsEdited) {
     s.Open(row.Type, BuildPioneerImage(o).Bytes);
     std::vector<FixtureDirectory> expected = o.Directories;
     EditBoth(s.tree, expected);
-    ASSERT_TRUE(s.SaveAs(Target())) << s.Texts().back();
+    ASSERT_TRUE(s.SaveAs(Target())) << s.LastText();
 
     Session again;
     TFirmware& reread = again.Open(row.Type, ReadBytes(Target()));
@@ -362,7 +366,7 @@ TEST_F(PioneerSave, MarkedTablesStillEndAtTheAddressTableAfterEdits) {
     s.Open(10, BuildPioneerImage(o).Bytes);
     std::vector<FixtureDirectory> expected = o.Directories;
     row.Edit(s.tree, expected);
-    ASSERT_TRUE(s.SaveAs(Target())) << s.Texts().back();
+    ASSERT_TRUE(s.SaveAs(Target())) << s.LastText();
     Session again;
     again.Open(10, ReadBytes(Target()));
     ExpectTree(again.tree, expected);
@@ -390,7 +394,7 @@ TEST_F(PioneerSave, DirectoriesThatNoLongerFitMoveToTheSecondSectionWithAllAfter
     AddFile(s.tree, s.tree.GetFirstNode()->Child(1), f);
     o.Directories[1].Files.push_back(f);
   }
-  ASSERT_TRUE(s.SaveAs(Target())) << s.Texts().back();
+  ASSERT_TRUE(s.SaveAs(Target())) << s.LastText();
 
   const std::vector<uint8_t> saved = ReadBytes(Target());
   Session again;
@@ -447,7 +451,7 @@ TEST_F(PioneerSave, FixedLayoutMovesItsTablesBehindTheMovedData) {
   const FixtureFile big{"BIG.da0", Filled(0x10000, 0x82)};
   AddFile(s.tree, s.tree.GetFirstNode()->Child(1), big);
   o.Directories[1].Files.push_back(big);
-  ASSERT_TRUE(s.SaveAs(Target())) << s.Texts().back();
+  ASSERT_TRUE(s.SaveAs(Target())) << s.LastText();
 
   const std::vector<uint8_t> saved = ReadBytes(Target());
   Session again;
@@ -608,7 +612,7 @@ TEST_F(PioneerSave, TreesTheLoaderWouldMisreadAreRefused) {
     row.Edit(s);
     EXPECT_FALSE(s.SaveAs(Target()));
     ASSERT_FALSE(s.Texts().empty());
-    EXPECT_NE(s.Texts().back().find(row.Expected), std::string::npos) << s.Texts().back();
+    EXPECT_NE(s.Texts().back().find(row.Expected), std::string::npos) << s.LastText();
     EXPECT_FALSE(fs::exists(Target()));
   }
 }
@@ -629,7 +633,7 @@ TEST_F(PioneerSave, NewDirectoryOverFreeAddressWordsIsSaved) {
   const FixtureFile f{"N.da0", {0x90, 0x91}};
   AddFile(s.tree, d, f);
   o.Directories.push_back({"DIR9", {f}});
-  ASSERT_TRUE(s.SaveAs(Target())) << s.Texts().back();
+  ASSERT_TRUE(s.SaveAs(Target())) << s.LastText();
   Session again;
   again.Open(1, ReadBytes(Target()));
   ExpectTree(again.tree, o.Directories);
@@ -775,7 +779,7 @@ TEST_F(PioneerSave, FontsGoBackIntoTheImage) {
   inPlace.Pixels[0] = inPlace.Pixels[0] == kInk ? kBackground : kInk;
   TGlyph& relaid = s.fonts.Fonts[0].Glyphs['B'];
   relaid.Pixels.back() = relaid.Pixels.back() == kInk ? kBackground : kInk;
-  ASSERT_TRUE(s.SaveAs(Target())) << s.Texts().back();
+  ASSERT_TRUE(s.SaveAs(Target())) << s.LastText();
 
   Session again;
   again.Open(1, ReadBytes(Target()));
@@ -832,7 +836,7 @@ TEST_F(PioneerSave, DataAreNotLaidOverAGlyphThatLooksLikeFreeSpace) {
   EXPECT_NE(s.Texts().back().find("ocupar\xED"
                                   "an las fuentes"),
             std::string::npos)
-      << s.Texts().back();
+      << s.LastText();
   EXPECT_FALSE(fs::exists(Target()));
 }
 
