@@ -1,6 +1,7 @@
 #include "firmware/bytes.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tessera {
 
@@ -67,7 +68,10 @@ int64_t SearchBytes(std::string_view pattern, const uint8_t* buffer, uint32_t le
   auto at = [&](size_t i) -> uint8_t { return i < available ? buffer[i] : 0; };
   const auto first = static_cast<uint8_t>(pattern[0]);
   for (size_t i = 0; i < len; ++i) {
-    if (buffer[i] != first) continue;
+    // memchr finds the next candidate start quickly in images of several megabytes.
+    const void* hit = std::memchr(buffer + i, first, len - i);
+    if (hit == nullptr) break;
+    i = static_cast<size_t>(static_cast<const uint8_t*>(hit) - buffer);
     size_t k = 1;
     while (k < pattern.size() && at(i + k) == static_cast<uint8_t>(pattern[k])) ++k;
     if (k < pattern.size()) continue;

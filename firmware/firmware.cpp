@@ -4,7 +4,7 @@
 
 #include "firmware/pioneer.h"
 #include "firmware/pioneer_writer.h"
-#include "platform/filereader.h"
+#include "platform/files.h"
 
 namespace tessera {
 
@@ -61,18 +61,26 @@ bool TFirmware::RefuseText(const std::string& text) const {
 
 std::optional<uint64_t> TFirmware::InputFileSize() const {
   if (fileBytes_) return fileBytes_->size();
-  return RegularFileSize(FileName);
+  const int64_t size = FileSizeOf(FileName);
+  if (size < 0) return std::nullopt;
+  return static_cast<uint64_t>(size);
 }
 
-bool TFirmware::ReadInputFile(std::vector<uint8_t>& buffer, size_t padding) {
+bool TFirmware::ReadInputFile(std::vector<uint8_t>& buffer, size_t padding, uint64_t size) {
   if (fileBytes_) {
     buffer = std::move(*fileBytes_);
     fileBytes_.reset();
     buffer.resize(buffer.size() + padding, 0);
     return true;
   }
-  const std::optional<uint64_t> size = RegularFileSize(FileName);
-  return size && ReadFileExactly(FileName, *size, buffer, padding);
+  // The file may have changed since it was measured: read no more than that size, and only a file
+  // of exactly that size.
+  if (ReadFileLimited(FileName, size, buffer, padding) != ReadStatus::Ok ||
+      buffer.size() != size + padding) {
+    buffer.clear();
+    return false;
+  }
+  return true;
 }
 
 bool TFirmware::RunLoader() {

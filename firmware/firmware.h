@@ -101,8 +101,8 @@ class TFirmware {
   // opened. Nothing is read yet, so a size rule can refuse a file before it is loaded.
   std::optional<uint64_t> InputFileSize() const;
   // Reads the whole file into buffer followed by `padding` zero bytes. False when it cannot be read
-  // or no longer has the size given by InputFileSize.
-  bool ReadInputFile(std::vector<uint8_t>& buffer, size_t padding);
+  // or no longer has the size measured before (`size`, from InputFileSize).
+  bool ReadInputFile(std::vector<uint8_t>& buffer, size_t padding, uint64_t size);
 
  private:
   void SetTypeConstants(int type);

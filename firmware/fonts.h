@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/bitmap.h"
@@ -81,9 +82,9 @@ struct Rect {
   int32_t Bottom = 0;
 };
 
-// The receiver fonts of the open image, at most four. Positions outside the four fonts throw
-// std::out_of_range ("Range check error"), as do pixel positions outside a bitmap in ClearRect's
-// callers; drawing clips instead.
+// The receiver fonts of the open image, at most four. A font index above 3 throws
+// std::out_of_range ("Range check error"); a font not loaded is empty and draws nothing. Drawing
+// never paints outside the bitmap.
 class TMHWFont {
  public:
   std::array<TFontRecord, kMaxFonts> Fonts;
@@ -111,7 +112,8 @@ class TMHWFont {
   // is reported in an error box. False when no fonts were read.
   bool LoadFromFirmwareLE(const TFirmware& firmware);
   bool LoadFromFirmwareBE(const TFirmware& firmware);
-  // False without a message when a file is missing, as the program always did.
+  // False without a message when a file is missing: the program then goes on with three empty
+  // fonts.
   bool LoadFromFiles(AppState& app);
   // The reader the main window uses after an open: the font files while the option
   // "&Usar archivos externos" is ticked or the type keeps no fonts, else the type's image reader.

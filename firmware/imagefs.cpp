@@ -90,22 +90,26 @@ uint64_t SkipFiller(ByteView image, uint64_t from, uint64_t limit) {
 
 std::optional<uint32_t> FirstFreeRun(ByteView image, uint64_t from, uint64_t len, uint32_t run) {
   len = WindowLength(image, from, len);
-  // Walks the bytes once, keeping the first aligned start inside the current stretch of 0xFF.
-  uint64_t candidate = 0;
-  bool inRun = false;
-  for (uint64_t j = 0; j < len; ++j) {
-    if (image.At(from + j) != 0xFF) {
-      inRun = false;
-      continue;
+  if (len == 0) return std::nullopt;
+  // One pass over the stretches of 0xFF: each is found and measured once, and its first aligned
+  // offset is the only start that can matter.
+  const uint8_t* p = image.data() + from;
+  uint64_t j = 0;
+  while (j < len) {
+    const void* hit = std::memchr(p + j, 0xFF, static_cast<size_t>(len - j));
+    if (hit == nullptr) break;
+    const uint64_t begin = static_cast<uint64_t>(static_cast<const uint8_t*>(hit) - p);
+    uint64_t end = begin;
+    uint64_t word = 0;
+    while (end + 8 <= len && (std::memcpy(&word, p + end, 8), word == ~uint64_t{0})) end += 8;
+    while (end < len && p[end] == 0xFF) ++end;
+    const uint64_t candidate = (begin + 3) & ~uint64_t{3};
+    // A stretch that reaches the end of the window is long enough.
+    if (candidate < end && (end - candidate >= run || end == len)) {
+      return static_cast<uint32_t>(candidate);
     }
-    if (!inRun) {
-      inRun = true;
-      candidate = (j + 3) & ~uint64_t{3};
-    }
-    if (candidate <= j && j + 1 - candidate >= run) return static_cast<uint32_t>(candidate);
+    j = end;
   }
-  // A stretch that reaches the end of the window is long enough.
-  if (inRun && candidate < len) return static_cast<uint32_t>(candidate);
   return std::nullopt;
 }
 
@@ -151,7 +155,7 @@ bool ReadImageFile(TFirmware& fw) {
   // The size rule comes first, so that no file larger than any image of the type is read.
   if (!SizeAllowed(*fw.Receiver(), *size)) return fw.Refuse(kMsgWrongLength);
   fw.Image.clear();
-  if (!fw.ReadInputFile(fw.Image, 1)) return fw.Refuse(kMsgCannotOpen);
+  if (!fw.ReadInputFile(fw.Image, 1, *size)) return fw.Refuse(kMsgCannotOpen);
   fw.FileSize = static_cast<uint32_t>(*size);
   return true;
 }
@@ -334,8 +338,10 @@ bool ImageLoader::BlankAreas() {
     fw_.Section2Start = 16;
     tablesEnd = uint64_t{fw_.FirstFileTable} + kFileEntrySize * allFiles_;
   }
+  // The second section must end inside the image, and not before it begins: the writers lay
+  // data from its start up to its end.
   const uint64_t end = SkipFiller(image_, tablesEnd, size_);
-  if (end > size_) return false;
+  if (end > size_ || fw_.Section2Start > end) return false;
   fw_.Section2End = static_cast<uint32_t>(end);
   return Blank(fw_.Section2Start, fw_.Section2End);
 }

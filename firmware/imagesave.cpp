@@ -99,8 +99,13 @@ ReadBackResult ReadBack(const TFirmware& fw, const TNodeTree& tree,
   ReadBackResult result;
   // The loader must not show anything: what it would say becomes the cause.
   ScriptedPrompt quiet;
-  AppState scratchApp = fw.App();
-  scratchApp.UserPrompt = &quiet;
+  // What a loader reads of the program state: the texts and the option checks. Whatever it sets
+  // there stays in the scratch state.
+  const AppState& app = fw.App();
+  AppState scratchApp(quiet);
+  scratchApp.Messages = app.Messages;
+  scratchApp.Usararchivosexternos1 = app.Usararchivosexternos1;
+  scratchApp.abladelongitudesalprincipio1 = app.abladelongitudesalprincipio1;
   TNodeTree scratchTree;
   TFirmware again(fw.FileName, fw.FirmwareType, scratchTree, scratchApp, bytes);
   const FieldCheck checks[] = {

@@ -119,7 +119,7 @@ LoadedTables ReadLoadedTables(const TFirmware& fw) {
 // glyph pointers and the font table), which no file may cover. Fonts read from elsewhere say
 // nothing about the image.
 const TMHWFont* ImageFonts(const TFirmware& fw) {
-  const TMHWFont* fonts = fw.App().CurrentFonts;
+  const TMHWFont* fonts = fw.App().CurrentFonts.get();
   if (fonts == nullptr || fonts->Count <= 0 || fonts->Origin != FontOrigin::LittleEndianImage ||
       fonts->SourceType != fw.FirmwareType) {
     return nullptr;
@@ -631,13 +631,9 @@ bool SaveLaidOut(TFirmware& fw, bool fixed) {
   // layout only once the file is written), and then the CRC table over the final bytes.
   std::optional<TMHWFont> relaid;
   AppState& app = fw.App();
-  if (!fixed && !app.Usararchivosexternos1 && fw.HasFonts && app.CurrentFonts != nullptr) {
+  if (!fixed && fw.HasFonts && app.CurrentFonts != nullptr) {
     relaid = *app.CurrentFonts;
-    const FontImageInfo info{fw.FirmwareType, fw.BaseAddress, g.FileSize,
-                             fw.ImageSize,    fw.AddrTable,   fw.DirCount};
-    if (const auto refusal = relaid->CheckAndWrite(layout.Bytes, info, fw.HasFonts, app.Messages)) {
-      return fw.RefuseText(*refusal);
-    }
+    if (!relaid->WriteToImage(fw, layout.Bytes)) return false;
   }
   if (!StoreCrcTable(fw, layout.Bytes)) return false;
 

@@ -54,7 +54,8 @@ int64_t FileSizeOf(const std::string& path) {
 
 ReadStatus ReadFileLimited(const std::string& path, uint64_t maxSize, std::vector<uint8_t>& out,
                            size_t extraZeros) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Not blocking: opening a pipe or a device must not hang; only regular files are read.
+  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) return ReadStatus::CannotOpen;
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return ReadStatus::CannotOpen;

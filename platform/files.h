@@ -14,7 +14,7 @@ enum class ReadStatus { Ok, CannotOpen, TooLarge };
 ReadStatus ReadFileLimited(const std::string& path, uint64_t maxSize, std::vector<uint8_t>& out,
                            size_t extraZeros = 0);
 
-// Size of a file, or -1 when it cannot be examined.
+// Size of a regular file, or -1 when it is none or cannot be examined.
 int64_t FileSizeOf(const std::string& path);
 
 // True when path names an existing file that must not be replaced: not a regular file, or one

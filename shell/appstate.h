@@ -2,15 +2,15 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "firmware/fonts.h"
 #include "platform/prompt.h"
 #include "shell/asmtables.h"
 #include "shell/messagetable.h"
 
 namespace tessera {
-
-class TMHWFont;
 
 // One of the nine items of the language menu. Until a language file is found for it, an item is
 // disabled and captioned "k -"; then it reads "&k - " and the language's name.
@@ -70,9 +70,9 @@ struct AppState {
   TAsmInstrTable AsmInstr;
   TVariableTypeTable VariableTypes;
 
-  // The fonts of the open image, owned by the main window; null while none are loaded. The image
-  // writers put them back into the images that hold fonts.
-  TMHWFont* CurrentFonts = nullptr;
+  // The fonts of the open image, read after each successful open; the image writers write them
+  // back and the font editor replaces them. None before the first open.
+  std::unique_ptr<TMHWFont> CurrentFonts;
 
   // The main window's shared open and save dialogs.
   FileDialogState OpenDialog;

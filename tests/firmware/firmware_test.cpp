@@ -5,17 +5,13 @@
 #include <set>
 #include <string>
 
+#include "fixtures/loadsession.h"
 #include "fixtures/pioneerimage.h"
 
 namespace tessera {
 namespace {
 
-struct Session {
-  Session() : app(prompt) { app.Messages.LoadBuiltins(); }
-  ScriptedPrompt prompt;
-  AppState app;
-  TNodeTree tree;
-};
+using Session = fixtures::LoadSession;
 
 TEST(ReceiverTypes, TableInvariants) {
   const auto& types = ReceiverTypes();

@@ -12,6 +12,7 @@
 
 #include "firmware/bytes.h"
 #include "firmware/firmware.h"
+#include "fixtures/loadsession.h"
 #include "fixtures/pioneerimage.h"
 
 namespace tessera {
@@ -28,25 +29,22 @@ constexpr auto kTimeBound = std::chrono::seconds(10);
 // Opens the bytes and checks what must hold for any input.
 void OpenAndCheck(int type, std::vector<uint8_t> bytes, const std::string& what) {
   SCOPED_TRACE(what);
-  ScriptedPrompt prompt;
-  AppState app(prompt);
-  app.Messages.LoadBuiltins();
-  TNodeTree tree;
+  fixtures::LoadSession s;
+  const TNodeTree& tree = s.tree;
   const size_t size = bytes.size();
   const auto start = std::chrono::steady_clock::now();
-  TFirmware fw("m.bin", type, tree, app, std::move(bytes));
+  auto loaded = s.Open(type, std::move(bytes));
+  const TFirmware& fw = *loaded;
   EXPECT_LT(std::chrono::steady_clock::now() - start, kTimeBound);
   if (fw.Loaded) {
-    EXPECT_TRUE(prompt.Messages.empty());
+    EXPECT_TRUE(s.prompt.Messages.empty());
   } else {
-    ASSERT_EQ(prompt.Messages.size(), 1u);
-    const std::string& text = prompt.Messages[0].Text;
-    EXPECT_TRUE(text == app.Messages[4] || text == app.Messages[5] || text == app.Messages[220])
-        << text;
+    EXPECT_TRUE(s.RefusedWith(4) || s.RefusedWith(5) || s.RefusedWith(220));
   }
   if (fw.Image.empty()) return;
   EXPECT_EQ(fw.Image.size(), size + 1);
   EXPECT_LE(fw.Section2End, fw.FileSize);
+  if (fw.Loaded) EXPECT_LE(fw.Section2Start, fw.Section2End);
   EXPECT_LE(fw.DirCount, fw.DirSlots);
   // The tree holds at most a directory per slot and an entry per 20 bytes, and no more stored
   // bytes than the image.
@@ -190,15 +188,10 @@ TEST(PioneerMalformed, SharedTablesAreBounded) {
     WriteLE(bytes.data() + img.AddrTable + 4 * i, ReadLE(bytes.data() + img.AddrTable, 4), 4);
     if (i > 0) WriteLE(bytes.data() + img.RootTable + 4 + 32 * img.DirSlots + 4 * i, 0xFFFFFF, 4);
   }
-  ScriptedPrompt prompt;
-  AppState app(prompt);
-  app.Messages.LoadBuiltins();
-  TNodeTree tree;
-  TFirmware fw("s.bin", 1, tree, app, bytes);
-  EXPECT_FALSE(fw.Loaded);
-  ASSERT_EQ(prompt.Messages.size(), 1u);
-  EXPECT_EQ(prompt.Messages[0].Text, app.Messages[4]);
-  EXPECT_LE(tree.NodeCount(), 1 + img.DirCount + img.FileSize / 20);
+  fixtures::LoadSession shared;
+  EXPECT_FALSE(shared.Open(1, bytes)->Loaded);
+  EXPECT_TRUE(shared.RefusedWith(4));
+  EXPECT_LE(shared.tree.NodeCount(), 1 + img.DirCount + img.FileSize / 20);
 
   // One file listed again and again: more stored bytes than the image holds.
   bytes = img.Bytes;
@@ -207,12 +200,9 @@ TEST(PioneerMalformed, SharedTablesAreBounded) {
     WriteLE(bytes.data() + table + 20 * k + 12, 0, 4);
     WriteLE(bytes.data() + table + 20 * k + 16, img.FileSize / 3, 4);
   }
-  prompt.Messages.clear();
-  TNodeTree tree2;
-  TFirmware fw2("s.bin", 1, tree2, app, bytes);
-  EXPECT_FALSE(fw2.Loaded);
-  ASSERT_EQ(prompt.Messages.size(), 1u);
-  EXPECT_EQ(prompt.Messages[0].Text, app.Messages[4]);
+  fixtures::LoadSession repeated;
+  EXPECT_FALSE(repeated.Open(1, bytes)->Loaded);
+  EXPECT_TRUE(repeated.RefusedWith(4));
 }
 
 TEST(PioneerMalformed, RootTablesAtTheEdges) {
@@ -235,27 +225,19 @@ TEST(PioneerMalformed, RootTablesAtTheEdges) {
   cases.push_back({"all 0xFF", image(0xFF)});
   cases.push_back({"all zero", image(0x00)});
   for (auto& [name, bytes] : cases) {
-    ScriptedPrompt prompt;
-    AppState app(prompt);
-    app.Messages.LoadBuiltins();
-    TNodeTree tree;
-    TFirmware fw("e.rcu", 1, tree, app, bytes);
-    EXPECT_FALSE(fw.Loaded) << name;
-    ASSERT_EQ(prompt.Messages.size(), 1u) << name;
-    EXPECT_EQ(prompt.Messages[0].Text, app.Messages[220]) << name;
-    EXPECT_TRUE(tree.Empty()) << name;
+    fixtures::LoadSession s;
+    EXPECT_FALSE(s.Open(1, bytes)->Loaded) << name;
+    EXPECT_TRUE(s.RefusedWith(220)) << name;
+    EXPECT_TRUE(s.tree.Empty()) << name;
   }
   // The root table right at the search start, and a "boot" directory record ending exactly at the
   // end of the image.
   const PioneerImage atStart = Build(20, AboveRoot::Nothing, 0, 0x10000 - 4);
   {
-    ScriptedPrompt prompt;
-    AppState app(prompt);
-    app.Messages.LoadBuiltins();
-    TNodeTree tree;
-    TFirmware fw("s.bin", 20, tree, app, atStart.Bytes);
-    EXPECT_TRUE(fw.Loaded);
-    EXPECT_EQ(fw.RootTable, 0x10000u - 4);
+    fixtures::LoadSession s;
+    auto fw = s.Open(20, atStart.Bytes);
+    EXPECT_TRUE(fw->Loaded);
+    EXPECT_EQ(fw->RootTable, 0x10000u - 4);
   }
   std::vector<uint8_t> last(0x100000, 0x12);
   put(last, 0x100000 - 32, std::string("boot\0", 5));

@@ -9,6 +9,7 @@
 
 #include "firmware/bytes.h"
 #include "firmware/firmware.h"
+#include "fixtures/loadsession.h"
 #include "fixtures/pioneerimage.h"
 
 namespace tessera {
@@ -21,17 +22,7 @@ using fixtures::PioneerImage;
 using fixtures::PioneerImageOptions;
 using fixtures::SampleDirectories;
 
-struct Session {
-  Session() : app(prompt) { app.Messages.LoadBuiltins(); }
-  ScriptedPrompt prompt;
-  AppState app;
-  TNodeTree tree;
-};
-
-std::unique_ptr<TFirmware> Open(Session& s, int type, std::vector<uint8_t> bytes,
-                                const std::string& name = "C:\\images\\receiver.bin") {
-  return std::make_unique<TFirmware>(name, type, s.tree, s.app, std::move(bytes));
-}
+using Session = fixtures::LoadSession;
 
 // Compares the tree with the directories it was built from: names, order, kinds, stored bytes.
 void ExpectTree(const TNodeTree& tree, const std::string& rootName,
@@ -126,7 +117,7 @@ TEST_P(PioneerLayouts, OpenIntoTheTreeTheyWereBuiltFrom) {
   const PioneerImage img = BuildPioneerImage(o);
 
   Session s;
-  auto fw = Open(s, row.Type, img.Bytes, "C:\\images\\sub/receiver.bin");
+  auto fw = s.Open(row.Type, img.Bytes, "C:\\images\\sub/receiver.bin");
   EXPECT_TRUE(s.prompt.Messages.empty()) << s.prompt.Messages.front().Text;
   ASSERT_TRUE(fw->Loaded);
   EXPECT_EQ(fw->RootName, "receiver.bin");
@@ -173,7 +164,7 @@ TEST(PioneerLoader, RootTableFoundAtTheSecondName) {
   const PioneerImage img = BuildPioneerImage(o);
   ASSERT_EQ(std::string(img.Bytes.begin(), img.Bytes.begin() + 5), std::string("boot\0", 5));
   Session s;
-  auto fw = Open(s, 1, img.Bytes);
+  auto fw = s.Open(1, img.Bytes);
   ASSERT_TRUE(fw->Loaded);
   EXPECT_EQ(fw->RootTable, img.RootTable);
 }
@@ -184,7 +175,7 @@ TEST(PioneerLoader, TypeThirtyTakesItsBaseFromTheImage) {
     o.BaseAddress = base;
     const PioneerImage img = BuildPioneerImage(o);
     Session s;
-    auto fw = Open(s, 30, img.Bytes);
+    auto fw = s.Open(30, img.Bytes);
     ASSERT_TRUE(fw->Loaded);
     EXPECT_EQ(fw->BaseAddress, base);
     ExpectTree(s.tree, "receiver.bin", o.Directories);
@@ -204,7 +195,7 @@ TEST(PioneerLoader, EntriesWhoseDataReachTheEndAreLeftOut) {
     std::vector<uint8_t> bytes = img.Bytes;
     WriteLE(bytes.data() + table1 + 20 + 12, img.FileSize - gap - size - data1, 4);
     Session s;
-    auto fw = Open(s, 1, bytes);
+    auto fw = s.Open(1, bytes);
     ASSERT_TRUE(fw->Loaded);
     const TTreeNode* dir1 = s.tree.GetFirstNode()->Child(1);
     EXPECT_EQ(dir1->Count(), gap == 1 ? 2 : 1);
@@ -220,7 +211,7 @@ TEST(PioneerLoader, DirectoryWithAnEmptyName) {
   o.Directories[1].Name = "";
   const PioneerImage img = BuildPioneerImage(o);
   Session s;
-  auto fw = Open(s, 22, img.Bytes);
+  auto fw = s.Open(22, img.Bytes);
   ASSERT_TRUE(fw->Loaded);
   ExpectTree(s.tree, "receiver.bin", o.Directories);
 }
@@ -232,7 +223,7 @@ TEST(PioneerLoader, NamesAreKeptAsTheirBytes) {
   o.Directories[1].Files[0].Name = "\xF1\xE1.da0";
   const PioneerImage img = BuildPioneerImage(o);
   Session s;
-  auto fw = Open(s, 12, img.Bytes);
+  auto fw = s.Open(12, img.Bytes);
   ASSERT_TRUE(fw->Loaded);
   ExpectTree(s.tree, "receiver.bin", o.Directories);
 }
@@ -242,7 +233,7 @@ TEST(PioneerLoader, NamesAreKeptAsTheirBytes) {
 struct Refusal {
   const char* Case;
   int Type;
-  uint32_t Size;  // the file's size; 0: the image as built
+  uint32_t Size;  // the file's size
   int Message;    // -1: the file loads
 };
 
@@ -292,16 +283,13 @@ TEST(PioneerLoader, SizeRules) {
       bytes.resize(r.Size, 0x12);
     }
     Session s;
-    auto fw = Open(s, r.Type, bytes);
+    auto fw = s.Open(r.Type, bytes);
     EXPECT_EQ(fw->Loaded, r.Message < 0);
     if (r.Message < 0) {
       EXPECT_TRUE(s.prompt.Messages.empty());
       continue;
     }
-    ASSERT_EQ(s.prompt.Messages.size(), 1u);
-    EXPECT_EQ(s.prompt.Messages[0].Text, s.app.Messages[r.Message]);
-    EXPECT_EQ(s.prompt.Messages[0].Icon, MsgIcon::Error);
-    EXPECT_EQ(s.prompt.Messages[0].Buttons, MsgButtons::Ok);
+    EXPECT_TRUE(s.RefusedWith(r.Message));
     EXPECT_TRUE(s.tree.Empty());
   }
 }
@@ -310,8 +298,7 @@ TEST(PioneerLoader, FilesThatCannotBeReadOrAreTooLarge) {
   Session s;
   TFirmware missing(::testing::TempDir() + "no_such_image.rcu", 1, s.tree, s.app);
   EXPECT_FALSE(missing.Loaded);
-  ASSERT_EQ(s.prompt.Messages.size(), 1u);
-  EXPECT_EQ(s.prompt.Messages[0].Text, s.app.Messages[6]);
+  EXPECT_TRUE(s.RefusedWith(6));
 
   TFirmware directory(::testing::TempDir(), 1, s.tree, s.app);
   EXPECT_FALSE(directory.Loaded);
@@ -355,10 +342,9 @@ TEST(PioneerLoader, RootTableNotFound) {
     for (const auto& [at, text] : c.Patches)
       std::copy(text.begin(), text.end(), bytes.begin() + at);
     Session s;
-    auto fw = Open(s, c.Type, bytes);
+    auto fw = s.Open(c.Type, bytes);
     EXPECT_FALSE(fw->Loaded);
-    ASSERT_EQ(s.prompt.Messages.size(), 1u);
-    EXPECT_EQ(s.prompt.Messages[0].Text, s.app.Messages[220]);
+    EXPECT_TRUE(s.RefusedWith(220));
     EXPECT_TRUE(s.tree.Empty());
   }
 }
@@ -369,10 +355,9 @@ TEST(PioneerLoader, ImagesWithoutFiles) {
     PioneerImage img = BuildPioneerImage(Sample(1));
     WriteLE(img.Bytes.data() + img.RootTable, 0, 4);
     Session s;
-    auto fw = Open(s, 1, img.Bytes);
+    auto fw = s.Open(1, img.Bytes);
     EXPECT_FALSE(fw->Loaded);
-    ASSERT_EQ(s.prompt.Messages.size(), 1u);
-    EXPECT_EQ(s.prompt.Messages[0].Text, s.app.Messages[4]);
+    EXPECT_TRUE(s.RefusedWith(4));
     ASSERT_EQ(s.tree.TopCount(), 1);
     EXPECT_EQ(s.tree.GetFirstNode()->Count(), 0);
   }
@@ -383,10 +368,9 @@ TEST(PioneerLoader, ImagesWithoutFiles) {
       WriteLE(img.Bytes.data() + img.AddrTable + 4 * i, img.BaseAddress + img.FileSize + 8, 4);
     }
     Session s;
-    auto fw = Open(s, 20, img.Bytes);
+    auto fw = s.Open(20, img.Bytes);
     EXPECT_FALSE(fw->Loaded);
-    ASSERT_EQ(s.prompt.Messages.size(), 1u);
-    EXPECT_EQ(s.prompt.Messages[0].Text, s.app.Messages[4]);
+    EXPECT_TRUE(s.RefusedWith(4));
     ASSERT_EQ(s.tree.TopCount(), 1);
     EXPECT_EQ(s.tree.GetFirstNode()->Count(), 2);
     EXPECT_EQ(s.tree.GetFirstNode()->Child(0)->Count(), 0);
@@ -417,13 +401,12 @@ TEST(PioneerLoader, PlatformText) {
     o.Ts6 = c.Ts6;
     const PioneerImage img = BuildPioneerImage(o);
     Session s;
-    auto fw = Open(s, c.Type, img.Bytes);
+    auto fw = s.Open(c.Type, img.Bytes);
     EXPECT_EQ(fw->Loaded, c.Loads);
     if (c.Loads) {
       EXPECT_TRUE(s.prompt.Messages.empty());
     } else {
-      ASSERT_EQ(s.prompt.Messages.size(), 1u);
-      EXPECT_EQ(s.prompt.Messages[0].Text, s.app.Messages[4]);
+      EXPECT_TRUE(s.RefusedWith(4));
     }
     // Refused or not, the tree is fully built.
     ExpectTree(s.tree, "receiver.bin", o.Directories);
@@ -432,7 +415,7 @@ TEST(PioneerLoader, PlatformText) {
   PioneerImageOptions o = Sample(20);
   o.Blobs.push_back({0, {'/', 'T', 'S', '6', '/'}});
   Session s;
-  EXPECT_TRUE(Open(s, 20, BuildPioneerImage(o).Bytes)->Loaded);
+  EXPECT_TRUE(s.Open(20, BuildPioneerImage(o).Bytes)->Loaded);
 }
 
 TEST(PioneerLoader, TwoImagesOnTwoTrees) {
@@ -440,7 +423,7 @@ TEST(PioneerLoader, TwoImagesOnTwoTrees) {
   const PioneerImageOptions b = Sample(22, {2, 2, 2});
   Session s;
   TNodeTree other;
-  auto first = Open(s, 1, BuildPioneerImage(a).Bytes);
+  auto first = s.Open(1, BuildPioneerImage(a).Bytes);
   TFirmware second("other.bin", 22, other, s.app, BuildPioneerImage(b).Bytes);
   ASSERT_TRUE(first->Loaded);
   ASSERT_TRUE(second.Loaded);

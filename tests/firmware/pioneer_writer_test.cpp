@@ -91,7 +91,6 @@ struct Session {
   AppState app;
   TNodeTree tree;
   std::unique_ptr<TFirmware> fw;
-  TMHWFont fonts;
 
   TFirmware& Open(int type, std::vector<uint8_t> bytes) {
     fw = std::make_unique<TFirmware>("C:\\images\\receiver.bin", type, tree, app, std::move(bytes));
@@ -103,9 +102,10 @@ struct Session {
   void ReadFonts() {
     const FontImageInfo info{fw->FirmwareType, fw->BaseAddress, fw->FileSize,
                              fw->ImageSize,    fw->AddrTable,   fw->DirCount};
-    ASSERT_EQ(fonts.ReadImageLE(fw->Image, info), FontReadError::None);
-    app.CurrentFonts = &fonts;
+    app.CurrentFonts = std::make_unique<TMHWFont>();
+    ASSERT_EQ(app.CurrentFonts->ReadImageLE(fw->Image, info), FontReadError::None);
   }
+  TMHWFont& Fonts() { return *app.CurrentFonts; }
   // Saves through the save dialog, answered with path.
   bool SaveAs(const std::string& path) {
     prompt.SaveAnswers.push_back({true, path, 0, {}});
@@ -775,17 +775,17 @@ TEST_F(PioneerSave, FontsGoBackIntoTheImage) {
   Session s;
   const PioneerImage img = FontImage(s);
   // A changed glyph of the font written in place, and one of the font laid anew.
-  TGlyph& inPlace = s.fonts.Fonts[1].Glyphs['A'];
+  TGlyph& inPlace = s.Fonts().Fonts[1].Glyphs['A'];
   inPlace.Pixels[0] = inPlace.Pixels[0] == kInk ? kBackground : kInk;
-  TGlyph& relaid = s.fonts.Fonts[0].Glyphs['B'];
+  TGlyph& relaid = s.Fonts().Fonts[0].Glyphs['B'];
   relaid.Pixels.back() = relaid.Pixels.back() == kInk ? kBackground : kInk;
   ASSERT_TRUE(s.SaveAs(Target())) << s.LastText();
 
   Session again;
   again.Open(1, ReadBytes(Target()));
   again.ReadFonts();
-  EXPECT_EQ(again.fonts.Fonts[1].Glyphs['A'].Pixels, inPlace.Pixels);
-  EXPECT_EQ(again.fonts.Fonts[0].Glyphs['B'].Pixels, relaid.Pixels);
+  EXPECT_EQ(again.Fonts().Fonts[1].Glyphs['A'].Pixels, inPlace.Pixels);
+  EXPECT_EQ(again.Fonts().Fonts[0].Glyphs['B'].Pixels, relaid.Pixels);
   ExpectTree(again.tree, SampleDirectories(1, {3, 2}));
 
   // With the external font files in use, the image keeps its own font bytes.
@@ -799,16 +799,16 @@ TEST_F(PioneerSave, GrownFontIsRefusedAndLeftAsItWas) {
   FontImage(s);
   // Wider glyphs of "fudemi" no longer fit before its name record.
   for (int c = 32; c < 256; ++c) {
-    TGlyph& g = s.fonts.Fonts[0].Glyphs[static_cast<size_t>(c)];
+    TGlyph& g = s.Fonts().Fonts[0].Glyphs[static_cast<size_t>(c)];
     g.Width = 40;
-    g.Pixels.assign(size_t{40} * s.fonts.Fonts[0].Height, kInk);
+    g.Pixels.assign(size_t{40} * s.Fonts().Fonts[0].Height, kInk);
   }
-  const TMHWFont before = s.fonts;
+  const TMHWFont before = s.Fonts();
   EXPECT_FALSE(s.SaveAs(Target()));
   ASSERT_EQ(s.Texts().size(), 1u);
   EXPECT_EQ(s.Texts()[0], s.app.Messages[330] + " fudemi-26 " + s.app.Messages[331]);
   EXPECT_FALSE(fs::exists(Target()));
-  EXPECT_EQ(s.fonts.Fonts[0].Glyphs[40].DataOffset, before.Fonts[0].Glyphs[40].DataOffset);
+  EXPECT_EQ(s.Fonts().Fonts[0].Glyphs[40].DataOffset, before.Fonts[0].Glyphs[40].DataOffset);
 }
 
 TEST_F(PioneerSave, DataAreNotLaidOverAGlyphThatLooksLikeFreeSpace) {
@@ -827,7 +827,7 @@ TEST_F(PioneerSave, DataAreNotLaidOverAGlyphThatLooksLikeFreeSpace) {
   withFonts.Bytes[withFonts.Fonts[1].WidthsOffset + 'A'] = 8;
   s.Open(1, withFonts.Bytes);
   s.ReadFonts();
-  ASSERT_EQ(s.fonts.Fonts[1].Glyphs['A'].DataOffset, glyphAt);
+  ASSERT_EQ(s.Fonts().Fonts[1].Glyphs['A'].DataOffset, glyphAt);
 
   const std::vector<uint8_t> big(200, 0x90);
   AddNode(big.data(), 200, "BIG.da0", s.tree.GetFirstNode()->Child(1), s.tree, NodeKind::File);

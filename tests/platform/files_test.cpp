@@ -36,6 +36,11 @@ TEST_F(FilesTest, ReadsWithinTheLimitOnly) {
   EXPECT_EQ(ReadFileLimited(Path("missing"), 10, got), ReadStatus::CannotOpen);
   EXPECT_EQ(ReadFileLimited(dir_.string(), 10, got), ReadStatus::CannotOpen);
   EXPECT_EQ(FileSizeOf(p), 3);
+  // A pipe is no file: refused at once instead of waiting for a writer.
+  const std::string fifo = Path("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(ReadFileLimited(fifo, 10, got), ReadStatus::CannotOpen);
+  EXPECT_EQ(FileSizeOf(fifo), -1);
   EXPECT_EQ(FileSizeOf(Path("missing")), -1);
 }
 
