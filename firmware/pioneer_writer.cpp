@@ -440,14 +440,16 @@ PioneerLayout LayOutPioneer(const TFirmware& fw, const PioneerGeometry& g, bool 
     if (s2 != 0) {
       areas.push_back({s2, std::min(size, std::max({s2End, loaded.Section2TablesEnd, pos}))});
     }
-    // File names that the walk over the tables of the first section must step over.
+    // File names that the walk over the tables of the first section must step over; after
+    // another entry, a name that begins with the marker would be stepped over as one.
+    int64_t entry = 0;
     for (int i = 0; i < moveAt; ++i) {
       const TTreeNode* dir = dirs[static_cast<size_t>(i)].Node;
-      for (int j = 0; j < dir->Count(); ++j) {
+      for (int j = 0; j < dir->Count(); ++j, ++entry) {
         const auto name = NameBytes(dir->Child(j)->Text());
         const bool walkable = std::all_of(name.begin(), name.begin() + 4, IsEntryNameChar);
         const bool looksLikeMarker =
-            (i > 0 || j > 0) && std::equal(kMarker.begin(), kMarker.end(), name.begin());
+            entry > 0 && std::equal(kMarker.begin(), kMarker.end(), name.begin());
         if (!walkable || looksLikeMarker) {
           return Refused("\xA1 El nombre del archivo " + QuotedPath(dir->Child(j)) +
                          " no se reconocer\xED"
