@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "firmware/pioneer.h"
+#include "firmware/pioneer_writer.h"
 #include "platform/files.h"
 
 namespace tessera {
@@ -111,9 +112,11 @@ bool TFirmware::RunLoader() {
 
 bool TFirmware::RunWriter() {
   switch (receiver_->Writer) {
-    // The writers of every family join here as they are built.
     case WriterKind::Pioneer:
+      return SavePioneer(*this);
     case WriterKind::PioneerFixed:
+      return SavePioneerFixed(*this);
+    // The writers of the other families join here as they are built.
     case WriterKind::Compact:
     case WriterKind::ModuleFlash:
     case WriterKind::Strong:

@@ -72,6 +72,13 @@ ReadStatus ReadFileLimited(const std::string& path, uint64_t maxSize, std::vecto
   return ReadStatus::Ok;
 }
 
+bool IsReadOnlyTarget(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  if (!S_ISREG(st.st_mode)) return true;
+  return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
 bool WriteFileReplacing(const std::string& path, const uint8_t* data, size_t size) {
   std::random_device rd;
   const std::string temp = path + ".tmp" + std::to_string(rd() % 1000000);

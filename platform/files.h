@@ -17,6 +17,11 @@ ReadStatus ReadFileLimited(const std::string& path, uint64_t maxSize, std::vecto
 // Size of a regular file, or -1 when it is none or cannot be examined.
 int64_t FileSizeOf(const std::string& path);
 
+// True when path names an existing file that must not be replaced: not a regular file, or one
+// whose permission bits let nobody write it (marked read-only; this holds for root too, whom the
+// system would let write it).
+bool IsReadOnlyTarget(const std::string& path);
+
 // Writes the bytes to a temporary file beside path and renames it over path, so that a failed
 // write never leaves a damaged or truncated target. False when anything failed; the target is
 // then as it was.

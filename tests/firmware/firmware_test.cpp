@@ -161,10 +161,12 @@ TEST(FirmwareObject, SaveRunsTheWriterAndKeepsTheDirectory) {
   TFirmware fw("C:\\in\\a.rcu", 1, s.tree, s.app, fixtures::BuildPioneerImage(o).Bytes);
   ASSERT_TRUE(fw.Loaded);
   s.prompt.SaveAnswers.push_back({true, "D:\\firmware\\new.rcu", 0, {}});
-  // No writer is built yet: a clear refusal, reported as a failure.
+  // A tree the writer refuses (directory 0 no longer carries the image's first name): the refusal
+  // is reported as a failure, nothing is written, and the directory chosen is kept all the same.
+  s.tree.SetText(s.tree.GetFirstNode()->Child(0), "OTHER");
   EXPECT_FALSE(fw.Save());
   ASSERT_EQ(s.prompt.Messages.size(), 1u);
-  EXPECT_NE(s.prompt.Messages[0].Text.find("Pioneer BCT-14xx"), std::string::npos);
+  EXPECT_EQ(s.prompt.Messages[0].Icon, MsgIcon::Error);
   EXPECT_EQ(s.app.LastSavedDirectory, "D:\\firmware\\");
   s.prompt.SaveAnswers.push_back({true, "/home/user/images/new.rcu", 0, {}});
   EXPECT_FALSE(fw.Save());
