@@ -29,6 +29,8 @@ struct Opened {
 
     fixtures::PioneerImageOptions o;
     o.Type = kType;
+    // The length the receiver takes over its parallel and serial ports: no warning when saved.
+    o.FileSize = 0x120000;
     o.Directories = fixtures::SampleDirectories(kType, {3, 2});
     o.SpareSlots = 2;
     dirs = o.Directories;
@@ -233,6 +235,54 @@ class MainFormImageTest : public QObject {
     QVERIFY(o.form->close());
     QVERIFY(o.form->Tree().Empty());
     QVERIFY(o.form->CurrentFirmware() == nullptr);
+  }
+
+  void saveWritesTheImage() {
+    Opened o;
+    o.form->show();
+    o.Open(o.path, kType);
+    o.app.FirmwareModified = true;
+    const std::string target = o.dir.path().toStdString() + "/saved/OUT.BIN";
+    QDir(o.dir.path()).mkdir(QStringLiteral("saved"));
+    o.prompt.SaveAnswers = {{true, target, 0, {}}};
+    o.form->Action(Command::Save)->trigger();
+    QVERIFY2(o.prompt.Messages.empty(),
+             o.prompt.Messages.empty() ? "" : o.prompt.Messages[0].Text.c_str());
+    QVERIFY(!o.app.FirmwareModified);
+    QCOMPARE(o.app.LastSavedDirectory, o.dir.path().toStdString() + "/saved/");
+    QVERIFY(QFile::exists(QString::fromStdString(target)));
+
+    // Yes at the question of Open, with a save that happens: the open dialog follows.
+    o.app.FirmwareModified = true;
+    o.prompt.Answers = {MsgResult::Yes};
+    o.prompt.SaveAnswers = {{true, target, 0, {}}};
+    o.prompt.OpenDialogsShown.clear();
+    o.prompt.OpenAnswers = {{true, target, kType, {}}};
+    o.form->Action(Command::Open)->trigger();
+    QCOMPARE(o.prompt.OpenDialogsShown.size(), size_t{1});
+    QVERIFY(!o.app.FirmwareModified);
+    // What was saved opens again with every directory and file as they were.
+    QVERIFY(o.form->CurrentFirmware()->Loaded);
+    const TTreeNode* root = o.form->Tree().GetFirstNode();
+    QCOMPARE(root->Text(), std::string("OUT.BIN"));
+    QCOMPARE(root->Count(), int(o.dirs.size()));
+    for (int d = 0; d < root->Count(); ++d) {
+      const auto& files = o.dirs[size_t(d)].Files;
+      QCOMPARE(root->Child(d)->Text(), o.dirs[size_t(d)].Name);
+      QCOMPARE(root->Child(d)->Count(), int(files.size()));
+      for (int f = 0; f < root->Child(d)->Count(); ++f) {
+        QCOMPARE(root->Child(d)->Child(f)->Text(), files[size_t(f)].Name);
+        QVERIFY(root->Child(d)->Child(f)->Data().Data == files[size_t(f)].Data);
+      }
+    }
+    QCOMPARE(o.app.CurrentFonts->Count, 2);
+
+    // And at the question of closing: the program ends.
+    o.app.FirmwareModified = true;
+    o.prompt.Answers = {MsgResult::Yes};
+    o.prompt.SaveAnswers = {{true, target, 0, {}}};
+    QVERIFY(o.form->close());
+    QVERIFY(!o.app.FirmwareModified);
   }
 };
 
