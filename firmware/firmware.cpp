@@ -146,7 +146,7 @@ bool TFirmware::Save() {
       TypeFilter.size() >= 3 ? TypeFilter.substr(TypeFilter.size() - 3) : TypeFilter;
   dialog.InitialDir = app_->LastSavedDirectory;
   dialog.FileName.clear();
-  if (!app_->UserPrompt->RunSaveDialog(dialog) || dialog.FileName.empty()) return false;
+  if (!app_->RunSaveDialog() || dialog.FileName.empty()) return false;
   const bool written = RunWriter();
   // Also after a refused write: the user chose that directory.
   app_->LastSavedDirectory = DirectoryOfPath(dialog.FileName);

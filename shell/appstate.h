@@ -74,9 +74,18 @@ struct AppState {
   // back and the font editor replaces them. None before the first open.
   std::unique_ptr<TMHWFont> CurrentFonts;
 
-  // The main window's shared open and save dialogs.
+  // The main window's shared open and save dialogs. Every command shows them through these two
+  // calls: whenever a dialog closes, accepted or not, its directory goes back into
+  // LastOpenedDirectory or LastSavedDirectory (the command may then set the directory of the file
+  // actually chosen).
   FileDialogState OpenDialog;
   FileDialogState SaveDialog;
+  bool RunOpenDialog();
+  bool RunSaveDialog();
 };
+
+// The directory as the dialogs remember it: one trailing separator removed, except after a drive
+// letter ("C:\") or for the file-system root ("/").
+std::string DialogDirectory(const std::string& dir);
 
 }  // namespace tessera

@@ -43,7 +43,7 @@ FirmwareSession::OpenResult FirmwareSession::Open(EditorHost& editors) {
   dialog.FileName.clear();
   dialog.InitialDir = app_.LastOpenedDirectory;
   dialog.MultiSelect = false;
-  if (!app_.UserPrompt->RunOpenDialog(dialog) || dialog.FileName.empty()) {
+  if (!app_.RunOpenDialog() || dialog.FileName.empty()) {
     return OpenResult::Unchanged;
   }
 

@@ -145,11 +145,12 @@ TEST(FirmwareObject, SaveSetsUpTheDialogFromTheType) {
     EXPECT_EQ(shown.DefaultExt, c.Extension);
     EXPECT_EQ(shown.InitialDir, "C:\\out\\");
     EXPECT_EQ(shown.FileName, "");
-    EXPECT_EQ(s.app.LastSavedDirectory, "C:\\out\\");
+    // The closing dialog gives its directory back, without the trailing separator.
+    EXPECT_EQ(s.app.LastSavedDirectory, "C:\\out");
     // An empty name counts as cancelled.
     s.prompt.SaveAnswers.push_back({true, "", 0, {}});
     EXPECT_FALSE(fw.Save());
-    EXPECT_EQ(s.app.LastSavedDirectory, "C:\\out\\");
+    EXPECT_EQ(s.app.LastSavedDirectory, "C:\\out");
   }
 }
 
