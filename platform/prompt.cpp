@@ -4,6 +4,7 @@ namespace tessera {
 
 MsgResult ScriptedPrompt::Message(MsgIcon icon, MsgButtons buttons, const std::string& text) {
   Messages.push_back({icon, buttons, text});
+  if (OnMessage) OnMessage(Messages.back());
   if (Answers.empty()) return buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Yes;
   MsgResult r = Answers.front();
   Answers.pop_front();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,8 @@ class ScriptedPrompt : public Prompt {
   std::deque<DialogAnswer> OpenAnswers;
   std::deque<DialogAnswer> SaveAnswers;
   std::vector<Shown> Messages;
+  // Called as each message is shown, to look at the program's state at that moment.
+  std::function<void(const Shown&)> OnMessage;
   std::vector<FileDialogState> OpenDialogsShown;
   std::vector<FileDialogState> SaveDialogsShown;
 

@@ -58,6 +58,7 @@ FirmwareSession::OpenResult FirmwareSession::Open(EditorHost& editors) {
     tree_.Clear();
     return OpenResult::Failed;
   }
+  editors.AfterLoad(*current_);
   // The fonts of the new image, from the image or from the font files as its type and the
   // options say; the previous image's fonts go.
   app_.CurrentFonts.reset();

@@ -15,6 +15,9 @@ class EditorHost {
   // Asks every editor window to close, first to last; one with unsaved edits asks the user
   // first. False when any of them stays open.
   virtual bool CloseAllEditors() = 0;
+  // Called once a file has loaded, before its fonts are read (whose messages then find the
+  // window's commands already set for the new image).
+  virtual void AfterLoad(const TFirmware& firmware) { (void)firmware; }
 };
 
 // The image open in the main window and the commands that open, save and close it, with every

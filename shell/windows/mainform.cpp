@@ -381,6 +381,11 @@ void TMainForm::FileOpen1Execute() {
   RestoreViewState();
 }
 
+void TMainForm::AfterLoad(const TFirmware& firmware) {
+  states_.AfterOpen(firmware);
+  ApplyCommandStates();
+}
+
 void TMainForm::ToolButton2Click() { session_.SaveFirmware(); }
 
 void TMainForm::SetEditorOpener(EditorKind kind, EditorOpener opener) {

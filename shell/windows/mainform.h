@@ -75,6 +75,7 @@ class TMainForm : public QMainWindow, public EditorHost {
 
   // Asks the editors to close, first to last, and stops at the first that stays open.
   bool CloseAllEditors() override;
+  void AfterLoad(const TFirmware& firmware) override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -47,6 +47,11 @@ struct Opened {
     QFile f(QString::fromStdString(path));
     f.open(QIODevice::WriteOnly);
     f.write(reinterpret_cast<const char*>(built.Bytes.data()), image.FileSize);
+    // The same image without its fonts.
+    noFontsPath = dir.path().toStdString() + "/NOFONTS.BIN";
+    QFile g(QString::fromStdString(noFontsPath));
+    g.open(QIODevice::WriteOnly);
+    g.write(reinterpret_cast<const char*>(image.Bytes.data()), image.FileSize);
   }
   ~Opened() { app.FirmwareModified = false; }
 
@@ -70,6 +75,7 @@ struct Opened {
   std::unique_ptr<TMainForm> form;
   std::vector<fixtures::FixtureDirectory> dirs;
   std::string path;
+  std::string noFontsPath;
 };
 
 }  // namespace
@@ -78,6 +84,21 @@ class MainFormImageTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
+  // The fonts are read after the commands are set for the new image, so that a font message
+  // already finds Save enabled behind it.
+  void fontMessageComesAfterTheCommandsAreSet() {
+    Opened o;
+    bool saveEnabledAtMessage = false;
+    o.prompt.OnMessage = [&](const ScriptedPrompt::Shown&) {
+      saveEnabledAtMessage = o.Enabled(Command::Save);
+    };
+    o.Open(o.noFontsPath, kType);
+    QCOMPARE(int(o.prompt.Messages.size()), 1);
+    QVERIFY(o.form->CurrentFirmware() != nullptr && o.form->CurrentFirmware()->Loaded);
+    QVERIFY(saveEnabledAtMessage);
+    QVERIFY(o.app.CurrentFonts != nullptr);
+    QCOMPARE(o.app.CurrentFonts->Count, 0);
+  }
   void openShowsTheTree() {
     Opened o;
     o.form->show();
