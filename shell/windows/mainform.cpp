@@ -1,6 +1,7 @@
 #include "shell/windows/mainform.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -136,14 +137,9 @@ TMainForm::TMainForm(AppState& app, QWidget* parent)
   SyncOptionChecks();
   ApplyCommandStates();
 
-  connect(treeView_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current) {
-            Guarded([&] {
-              tree_.Selected = TreeModel::NodeAt(current);
-              UpdateActionStates();
-            });
-          });
-  connect(treeView_, &QTreeView::clicked, this, [this] { Guarded([&] { UpdateActionStates(); }); });
+  // The commands follow the user's choice of node, a click or a key in the tree; the view's own
+  // changes of its current node (it picks one when it gets the focus back) choose nothing.
+  connect(treeView_, &QTreeView::clicked, this, [this] { Guarded([&] { TreeNodeChosen(); }); });
   connect(treeView_, &QTreeView::doubleClicked, this,
           [this] { Guarded([&] { AbreHijo(tree_.Selected); }); });
   connect(treeView_, &QTreeView::expanded, this,
@@ -259,8 +255,12 @@ void TMainForm::BuildMenus() {
   options->addSeparator();
   QMenu* languages = menu(options, "Idioma1");
   options->addMenu(languages);
+  // Radio items of one group; clicking the checked one unchecks it.
+  auto* languageGroup = new QActionGroup(this);
+  languageGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
   for (int k = 1; k <= kLanguageSlotCount; ++k) {
     auto* item = new QAction(this);
+    languageGroup->addAction(item);
     item->setObjectName(QStringLiteral("N%1").arg(k * 10 + 1));
     item->setCheckable(true);
     languages->addAction(item);
@@ -350,6 +350,11 @@ void TMainForm::SetStatusText(const std::string& text) {
 }
 
 std::string TMainForm::StatusText() const { return FromQt(statusText_->text()); }
+
+void TMainForm::TreeNodeChosen() {
+  tree_.Selected = TreeModel::NodeAt(treeView_->currentIndex());
+  UpdateActionStates();
+}
 
 void TMainForm::UpdateActionStates() {
   const TTreeNode* node = tree_.Selected;
@@ -549,7 +554,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == treeView_ && event->type() == QEvent::KeyRelease) {
-    Guarded([&] { UpdateActionStates(); });
+    Guarded([&] { TreeNodeChosen(); });
   }
   return QMainWindow::eventFilter(watched, event);
 }

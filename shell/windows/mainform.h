@@ -64,6 +64,8 @@ class TMainForm : public QMainWindow, public EditorHost {
 
   // Enables the commands for the selected node and shows its size.
   void UpdateActionStates();
+  // The node under the tree's cursor becomes the selected one, after a click or a key.
+  void TreeNodeChosen();
   void ShowSectionSpace();
   void ShowNodeSize();
   // The status bar's text, repainted at once (commands that run long show their progress).

@@ -99,6 +99,32 @@ class MainFormImageTest : public QObject {
     QVERIFY(o.app.CurrentFonts != nullptr);
     QCOMPARE(o.app.CurrentFonts->Count, 0);
   }
+  // The view picks a current node by itself when the tree gets the focus back (after the open
+  // dialog, say); that chooses nothing, so the commands stay as the open set them.
+  void focusReturningToTheTreeChoosesNothing() {
+    Opened o;
+    o.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(o.form.get()));
+    o.Open(o.path, kType);
+    const std::string status = o.form->StatusText();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    other.setFocus();
+    QCoreApplication::processEvents();
+    o.form->activateWindow();
+    o.form->TreeView()->setFocus();
+    QCoreApplication::processEvents();
+    QCOMPARE(o.form->Tree().Selected, static_cast<TTreeNode*>(nullptr));
+    QVERIFY(!o.Enabled(Command::InsertPlain));
+    QVERIFY(!o.Enabled(Command::ExtractPlain));
+    QCOMPARE(o.form->StatusText(), status);
+    // A key in the tree does choose the node under its cursor.
+    o.form->TreeView()->setCurrentIndex(o.form->TreeView()->model()->index(0, 0));
+    QTest::keyClick(o.form->TreeView(), Qt::Key_Right);
+    QVERIFY(o.form->Tree().Selected != nullptr);
+  }
+
   void openShowsTheTree() {
     Opened o;
     o.form->show();

@@ -56,8 +56,10 @@ class MainFormRenderTest : public QObject {
     form.resize(1100, 640);
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.TreeView()->expandAll();
-    form.TreeView()->setCurrentIndex(form.TreeView()->model()->index(
-        1, 0, form.TreeView()->model()->index(0, 0, form.TreeView()->model()->index(0, 0))));
+    const QModelIndex logo = form.TreeView()->model()->index(
+        1, 0, form.TreeView()->model()->index(0, 0, form.TreeView()->model()->index(0, 0)));
+    QTest::mouseClick(form.TreeView()->viewport(), Qt::LeftButton, {},
+                      form.TreeView()->visualRect(logo).center());
     QCoreApplication::processEvents();
 
     const QImage shot = form.grab().toImage();

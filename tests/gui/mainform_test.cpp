@@ -56,8 +56,11 @@ class StandInEditor : public TEditorWindow {
 };
 
 // A program directory of its own with the given settings and language files.
+// Files put into the program's INIs folder before it starts: name and bytes.
+using IniFiles = std::vector<std::pair<QString, QByteArray>>;
+
 struct Program {
-  explicit Program(const std::vector<std::pair<QString, QByteArray>>& iniFiles = {}) : app(prompt) {
+  explicit Program(const IniFiles& iniFiles = {}) : app(prompt) {
     QDir(dir.path()).mkdir(QStringLiteral("INIs"));
     for (const auto& [name, bytes] : iniFiles) {
       QFile f(dir.path() + QStringLiteral("/INIs/") + name);
@@ -242,11 +245,11 @@ class MainFormTest : public QObject {
   }
 
   void languageSwitch() {
-    Program p({{"Tessera.ini",
-                "[Tessera]\r\nLanguage1=Espanol\r\nLanguage2=English\r\n"
-                "LanguageUsed=1\r\n"},
-               {"Espanol.ini", "[Espanol]\r\n"},
-               {"English.ini", English()}});
+    Program p(IniFiles{{"Tessera.ini",
+                        "[Tessera]\r\nLanguage1=Espanol\r\nLanguage2=English\r\n"
+                        "LanguageUsed=1\r\n"},
+                       {"Espanol.ini", "[Espanol]\r\n"},
+                       {"English.ini", English()}});
     p.RegisterStandIns();
     p.BuildImageTree();
     p.form->AbreHijo(p.Node("MENU.pa0"));
@@ -494,7 +497,7 @@ class MainFormTest : public QObject {
   }
 
   void closeWithoutChangesAsksNothing() {
-    Program p({{"Tessera.ini", "[Tessera]\r\nLastFirmwareTypeOpened=7\r\n"}});
+    Program p(IniFiles{{"Tessera.ini", "[Tessera]\r\nLastFirmwareTypeOpened=7\r\n"}});
     p.form->show();
     QVERIFY(p.form->close());
     QVERIFY(p.prompt.Messages.empty());
