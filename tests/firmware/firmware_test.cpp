@@ -35,8 +35,12 @@ TEST(ReceiverTypes, TableInvariants) {
     }
     // Patches carry no fonts; the fonts column and the flag agree except for type 16, whose
     // writer keeps its fonts although the font editor does not offer them.
-    if (t.IsPatch) EXPECT_FALSE(t.HasFonts);
-    if (t.Type != 16) EXPECT_EQ(t.HasFonts, t.Fonts != FontReaderKind::ExternalFiles);
+    if (t.IsPatch) {
+      EXPECT_FALSE(t.HasFonts);
+    }
+    if (t.Type != 16) {
+      EXPECT_EQ(t.HasFonts, t.Fonts != FontReaderKind::ExternalFiles);
+    }
     // Loader and writer come from the same family.
     EXPECT_EQ(static_cast<int>(t.Loader), static_cast<int>(t.Writer));
   }

@@ -44,7 +44,9 @@ void OpenAndCheck(int type, std::vector<uint8_t> bytes, const std::string& what)
   if (fw.Image.empty()) return;
   EXPECT_EQ(fw.Image.size(), size + 1);
   EXPECT_LE(fw.Section2End, fw.FileSize);
-  if (fw.Loaded) EXPECT_LE(fw.Section2Start, fw.Section2End);
+  if (fw.Loaded) {
+    EXPECT_LE(fw.Section2Start, fw.Section2End);
+  }
   EXPECT_LE(fw.DirCount, fw.DirSlots);
   // The tree holds at most a directory per slot and an entry per 20 bytes, and no more stored
   // bytes than the image.

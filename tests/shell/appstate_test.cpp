@@ -21,11 +21,11 @@ TEST(SharedDialogs, DirectoryGoesBackWhenTheDialogCloses) {
   AppState app(prompt);
   // Cancelled: the directory the dialog held still goes back.
   app.OpenDialog.InitialDir = "/data/in/";
-  prompt.OpenAnswers.push_back({false});
+  prompt.OpenAnswers.push_back({false, "", 0, {}});
   EXPECT_FALSE(app.RunOpenDialog());
   EXPECT_EQ(app.LastOpenedDirectory, "/data/in");
   app.SaveDialog.InitialDir = "/data/out/";
-  prompt.SaveAnswers.push_back({true, "/elsewhere/x.bin"});
+  prompt.SaveAnswers.push_back({true, "/elsewhere/x.bin", 0, {}});
   EXPECT_TRUE(app.RunSaveDialog());
   EXPECT_EQ(app.LastSavedDirectory, "/data/out");
   EXPECT_EQ(app.SaveDialog.FileName, "/elsewhere/x.bin");

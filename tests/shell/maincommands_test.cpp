@@ -198,8 +198,12 @@ TEST(CommandTexts, ComponentsAreTheirOwn) {
   for (const CommandComponents& c : CommandTable()) {
     EXPECT_EQ(&ComponentsOf(c.Id), &c);
     ASSERT_TRUE(c.ToolButton != nullptr || c.MenuItem != nullptr);
-    if (c.ToolButton != nullptr) EXPECT_TRUE(names.insert(c.ToolButton).second) << c.ToolButton;
-    if (c.MenuItem != nullptr) EXPECT_TRUE(names.insert(c.MenuItem).second) << c.MenuItem;
+    if (c.ToolButton != nullptr) {
+      EXPECT_TRUE(names.insert(c.ToolButton).second) << c.ToolButton;
+    }
+    if (c.MenuItem != nullptr) {
+      EXPECT_TRUE(names.insert(c.MenuItem).second) << c.MenuItem;
+    }
   }
 }
 
