@@ -178,6 +178,9 @@ TTreeNode* AddNode(const uint8_t* data, int32_t size, std::string_view name, TTr
   } else if (size >= 1) {
     kind = NodeKind::File;
   }
+  // Files written to disk under a device name (COM1...) carry a leading "~" that comes off again
+  // when they come back.
+  if (!name.empty() && name.front() == '~') name.remove_prefix(1);
   return AddNode(data, size, name, parent, tree, kind);
 }
 
@@ -187,7 +190,6 @@ TTreeNode* AddNode(const uint8_t* data, int32_t size, std::string_view name, TTr
   if (kind == NodeKind::File && size > 0 && data == nullptr) {
     throw std::invalid_argument("file node without data");
   }
-  if (!name.empty() && name.front() == '~') name.remove_prefix(1);
   TTreeNode* node = (parent == nullptr || !parent->IsFile())
                         ? tree.AddChild(parent, kind, std::string(name))
                         : tree.InsertBefore(parent, kind, std::string(name));

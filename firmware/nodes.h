@@ -142,12 +142,13 @@ std::string KindCharsOfName(std::string_view name);
 // Image indices: 0 for the root, sections and directories; 1 to 10 by file kind.
 uint8_t ImageIndexOfName(std::string_view name);
 
-// The one way of making a node. A leading "~" of the name is removed. Under a directory-like
-// parent (or none) the node becomes its last child; with a file as parent it is inserted just
-// before that file. Without `kind`: no parent makes the root, a size of 1 or more a file, and
-// anything else a directory. A file node holds a copy of the first `size` bytes of data (a file
-// node may be made with size 0: an empty file). Throws std::length_error for a size above
-// kMaxNodeSize.
+// The one way of making a node. Under a directory-like parent (or none) the node becomes its last
+// child; with a file as parent it is inserted just before that file. A file node holds a copy of
+// the first `size` bytes of data (a file node may be made with size 0: an empty file). Throws
+// std::length_error for a size above kMaxNodeSize.
+// Without `kind` (names from disk): a leading "~" of the name is removed, and no parent makes the
+// root, a size of 1 or more a file, anything else a directory. With `kind` (the loaders, names
+// read from an image): the name is kept exactly as stored.
 TTreeNode* AddNode(const uint8_t* data, int32_t size, std::string_view name, TTreeNode* parent,
                    TNodeTree& tree);
 TTreeNode* AddNode(const uint8_t* data, int32_t size, std::string_view name, TTreeNode* parent,

@@ -56,6 +56,8 @@ TEST(NodeModel, AddNodeNamesAndPlaces) {
   EXPECT_EQ(AddFile(tree, dir, "~COM1", 1)->Text(), "COM1");
   EXPECT_EQ(AddFile(tree, dir, "~~X", 1)->Text(), "~X");
   EXPECT_EQ(AddNode(nullptr, 0, "", root, tree)->Text(), "");
+  // Names read from an image keep every byte, a leading "~" too.
+  EXPECT_EQ(AddNode(nullptr, 0, "~DIR1", root, tree, NodeKind::Directory)->Text(), "~DIR1");
   // A file as parent: the new node goes just before it, at the same level.
   TTreeNode* b = AddFile(tree, dir, "B", 1);
   TTreeNode* a = AddFile(tree, b, "A", 1);

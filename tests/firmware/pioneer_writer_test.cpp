@@ -320,6 +320,24 @@ TEST_F(PioneerSave, EditedTreesReadBackAsEdited) {
   }
 }
 
+// Names are kept as stored: a leading "~" in an image (where the table walk does not look at the
+// names, in the second section) is no device-name mark and stays.
+TEST_F(PioneerSave, StoredNamesWithATildeAreKept) {
+  PioneerImageOptions o;
+  o.Type = 20;
+  o.Directories = SampleDirectories(20, {2, 2});
+  o.Second = AboveRoot::Directories;
+  o.FirstSection2Directory = 1;
+  o.Directories[1].Name = "~DIR1";
+  o.Directories[1].Files[0].Name = "~F1N0.im0";
+  const std::vector<uint8_t> bytes = BuildPioneerImage(o).Bytes;
+  Session s;
+  s.Open(20, bytes);
+  ExpectTree(s.tree, o.Directories);
+  ASSERT_TRUE(s.SaveAs(Target())) << s.LastText();
+  EXPECT_EQ(ReadBytes(Target()), std::vector<uint8_t>(bytes.begin(), bytes.begin() + 0x100000));
+}
+
 TEST_F(PioneerSave, MarkedTablesStillEndAtTheAddressTableAfterEdits) {
   // The loaded image has markers after some directories. The open finds the address table by
   // walking the first section's tables, so whatever the edit, entries, markers and free room must
