@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <random>
 
 namespace tessera {
@@ -79,7 +80,11 @@ bool IsReadOnlyTarget(const std::string& path) {
   return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
-bool WriteFileReplacing(const std::string& path, const uint8_t* data, size_t size) {
+bool WriteFileReplacing(const std::string& target, const uint8_t* data, size_t size) {
+  // Through a symbolic link the file it names is replaced, not the link.
+  std::string path = target;
+  std::unique_ptr<char, decltype(&::free)> real(::realpath(target.c_str(), nullptr), ::free);
+  if (real) path = real.get();
   std::random_device rd;
   const std::string temp = path + ".tmp" + std::to_string(rd() % 1000000);
   Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));

@@ -23,7 +23,8 @@ int64_t FileSizeOf(const std::string& path);
 bool IsReadOnlyTarget(const std::string& path);
 
 // Writes the bytes to a temporary file beside path and renames it over path, so that a failed
-// write never leaves a damaged or truncated target. False when anything failed; the target is
+// write never leaves a damaged or truncated target. A symbolic link is followed: the file it
+// names is replaced, the link stays. False when anything failed; the target is
 // then as it was.
 bool WriteFileReplacing(const std::string& path, const uint8_t* data, size_t size);
 inline bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -223,17 +223,10 @@ std::string TIniFile::Text() const {
 
 bool TIniFile::UpdateFile() const {
   if (fileName_.empty() || readFailed_) return false;
-  // Through a symbolic link the file it names is replaced, not the link.
-  std::string target = fileName_;
-  struct stat st {};
-  if (::stat(fileName_.c_str(), &st) == 0) {
-    // A read-only file stays as it is, also for a user whom the system would let write.
-    if ((st.st_mode & S_IWUSR) == 0 || ::access(fileName_.c_str(), W_OK) != 0) return false;
-    std::unique_ptr<char, decltype(&::free)> real(::realpath(fileName_.c_str(), nullptr), ::free);
-    if (real) target = real.get();
-  }
+  // A read-only file stays as it is, also for a user whom the system would let write.
+  if (IsReadOnlyTarget(fileName_)) return false;
   const std::string text = Text();
-  return WriteFileReplacing(target, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  return WriteFileReplacing(fileName_, reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 }  // namespace tessera

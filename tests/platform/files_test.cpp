@@ -68,6 +68,18 @@ TEST_F(FilesTest, FailedReplaceLeavesTheTargetWhole) {
   }
 }
 
+TEST_F(FilesTest, ReplacingThroughALinkReplacesTheFileItNames) {
+  const std::string real = Path("real.bin");
+  const std::string link = Path("link.bin");
+  ASSERT_TRUE(WriteFileReplacing(real, std::vector<uint8_t>{1, 2, 3}));
+  fs::create_symlink(real, link);
+  ASSERT_TRUE(WriteFileReplacing(link, std::vector<uint8_t>{4, 5}));
+  EXPECT_TRUE(fs::is_symlink(link));
+  std::vector<uint8_t> got;
+  ASSERT_EQ(ReadFileLimited(real, 10, got), ReadStatus::Ok);
+  EXPECT_EQ(got, (std::vector<uint8_t>{4, 5}));
+}
+
 TEST_F(FilesTest, ReplaceIntoAMissingDirectoryFails) {
   EXPECT_FALSE(WriteFileReplacing(Path("no/such/dir/x.bin"), std::vector<uint8_t>{1}));
 }
