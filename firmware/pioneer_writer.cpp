@@ -107,9 +107,13 @@ LoadedTables ReadLoadedTables(const TFirmware& fw) {
     const bool kept = image.Has(static_cast<uint64_t>(end[i]), kMarkerSize) &&
                       std::equal(kMarker.begin(), kMarker.end(), image.data() + end[i]);
     t.MarkerAfter[i] = beforeNext || beforeAddrTable || kept;
-    if (fw.Section2Start != 0 && at[i] >= fw.Section2Start) {
-      t.Section2TablesEnd =
-          std::max(t.Section2TablesEnd, end[i] + (t.MarkerAfter[i] ? kMarkerSize : 0));
+    // Only a table inside the second section (its marker may stand just past the end the open
+    // found) tells room of the section; a table stored elsewhere above it lies among other bytes,
+    // which stay as they are.
+    const int64_t tableEnd = end[i] + (t.MarkerAfter[i] ? kMarkerSize : 0);
+    if (fw.Section2Start != 0 && at[i] >= fw.Section2Start &&
+        tableEnd <= int64_t{fw.Section2End} + kMarkerSize) {
+      t.Section2TablesEnd = std::max(t.Section2TablesEnd, tableEnd);
     }
   }
   return t;

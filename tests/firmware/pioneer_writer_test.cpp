@@ -338,6 +338,44 @@ TEST_F(PioneerSave, StoredNamesWithATildeAreKept) {
   EXPECT_EQ(ReadBytes(Target()), std::vector<uint8_t>(bytes.begin(), bytes.begin() + 0x100000));
 }
 
+// A second-section directory whose table the image keeps far above the section, among other bytes:
+// those bytes are not file system and a save, with or without grown files, never touches them.
+TEST_F(PioneerSave, TableStoredAboveTheSecondSectionLeavesTheBytesBetweenAlone) {
+  PioneerImageOptions o;
+  o.Type = 20;
+  o.Directories = SampleDirectories(20, {2, 2, 2, 1});
+  o.Second = AboveRoot::Directories;
+  o.FirstSection2Directory = 2;
+  PioneerImage img = BuildPioneerImage(o);
+  const uint32_t oldTable = ReadLE(&img.Bytes[img.AddrTable + 12], 4) - img.BaseAddress;
+  const uint32_t far = img.Section2End + 0x200;
+  o.Blobs.push_back(
+      {far, std::vector<uint8_t>(img.Bytes.begin() + oldTable, img.Bytes.begin() + oldTable + 20)});
+  std::vector<uint8_t> addr(4);
+  WriteLE(addr.data(), img.BaseAddress + far, 4);
+  o.Blobs.push_back({img.AddrTable + 12, addr});
+  img = BuildPioneerImage(o);
+  for (const size_t growth : {size_t{0}, size_t{0x1920}}) {
+    SCOPED_TRACE(growth);
+    Session s;
+    TFirmware& fw = s.Open(20, img.Bytes);
+    const uint32_t section2End = fw.Section2End;
+    if (growth > 0) {
+      TTreeNode* f = s.tree.GetFirstNode()->Child(3)->Child(0);
+      std::vector<uint8_t> d = f->Data().Data;
+      d.resize(d.size() + growth, 0x97);
+      SetNodeBytes(f, d.data(), static_cast<int32_t>(d.size()));
+    }
+    const bool saved = s.SaveAs(Target());
+    // Unchanged, the image saves; grown, a refusal would be safe too (it writes nothing).
+    if (growth == 0) ASSERT_TRUE(saved) << s.LastText();
+    if (!saved) continue;
+    const std::vector<uint8_t> out = ReadBytes(Target());
+    EXPECT_TRUE(std::equal(out.begin() + section2End, out.begin() + far + 20,
+                           img.Bytes.begin() + section2End));
+  }
+}
+
 TEST_F(PioneerSave, MarkedTablesStillEndAtTheAddressTableAfterEdits) {
   // The loaded image has markers after some directories. The open finds the address table by
   // walking the first section's tables, so whatever the edit, entries, markers and free room must
