@@ -368,7 +368,9 @@ TEST_F(PioneerSave, TableStoredAboveTheSecondSectionLeavesTheBytesBetweenAlone) 
     }
     const bool saved = s.SaveAs(Target());
     // Unchanged, the image saves; grown, a refusal would be safe too (it writes nothing).
-    if (growth == 0) ASSERT_TRUE(saved) << s.LastText();
+    if (growth == 0) {
+      ASSERT_TRUE(saved) << s.LastText();
+    }
     if (!saved) continue;
     const std::vector<uint8_t> out = ReadBytes(Target());
     EXPECT_TRUE(std::equal(out.begin() + section2End, out.begin() + far + 20,
