@@ -84,24 +84,24 @@ bool TFirmware::ReadInputFile(std::vector<uint8_t>& buffer, size_t padding, uint
 }
 
 bool TFirmware::RunLoader() {
-  switch (receiver_->Loader) {
-    case LoaderKind::Pioneer:
+  switch (receiver_->Family) {
+    case ImageFamily::Pioneer:
       return LoadPioneer(*this, receiver_->LoaderArgs[0]);
-    case LoaderKind::PioneerFixed:
+    case ImageFamily::PioneerFixed:
       return LoadPioneerFixed(*this, receiver_->LoaderArgs[0]);
     // The loaders of the later families join here as they are built.
-    case LoaderKind::Compact:
-    case LoaderKind::ModuleFlash:
-    case LoaderKind::Strong:
-    case LoaderKind::Nokia:
-    case LoaderKind::Asscom:
-    case LoaderKind::SonyTS1A:
-    case LoaderKind::SonyTS2:
-    case LoaderKind::SonyTS3:
-    case LoaderKind::PatchPioneer:
-    case LoaderKind::PatchPhilips:
-    case LoaderKind::PatchSony:
-    case LoaderKind::PatchStrong:
+    case ImageFamily::Compact:
+    case ImageFamily::ModuleFlash:
+    case ImageFamily::Strong:
+    case ImageFamily::Nokia:
+    case ImageFamily::Asscom:
+    case ImageFamily::SonyTS1A:
+    case ImageFamily::SonyTS2:
+    case ImageFamily::SonyTS3:
+    case ImageFamily::PatchPioneer:
+    case ImageFamily::PatchPhilips:
+    case ImageFamily::PatchSony:
+    case ImageFamily::PatchStrong:
       break;
   }
   return RefuseText(
@@ -111,24 +111,24 @@ bool TFirmware::RunLoader() {
 }
 
 bool TFirmware::RunWriter() {
-  switch (receiver_->Writer) {
-    case WriterKind::Pioneer:
+  switch (receiver_->Family) {
+    case ImageFamily::Pioneer:
       return SavePioneer(*this);
-    case WriterKind::PioneerFixed:
+    case ImageFamily::PioneerFixed:
       return SavePioneerFixed(*this);
     // The writers of the other families join here as they are built.
-    case WriterKind::Compact:
-    case WriterKind::ModuleFlash:
-    case WriterKind::Strong:
-    case WriterKind::Nokia:
-    case WriterKind::Asscom:
-    case WriterKind::SonyTS1A:
-    case WriterKind::SonyTS2:
-    case WriterKind::SonyTS3:
-    case WriterKind::PatchPioneer:
-    case WriterKind::PatchPhilips:
-    case WriterKind::PatchSony:
-    case WriterKind::PatchStrong:
+    case ImageFamily::Compact:
+    case ImageFamily::ModuleFlash:
+    case ImageFamily::Strong:
+    case ImageFamily::Nokia:
+    case ImageFamily::Asscom:
+    case ImageFamily::SonyTS1A:
+    case ImageFamily::SonyTS2:
+    case ImageFamily::SonyTS3:
+    case ImageFamily::PatchPioneer:
+    case ImageFamily::PatchPhilips:
+    case ImageFamily::PatchSony:
+    case ImageFamily::PatchStrong:
       break;
   }
   return RefuseText(

@@ -8,26 +8,9 @@ namespace tessera {
 // Number of receiver types; a type is the 1-based filter index of the open dialog.
 inline constexpr int kReceiverTypeCount = 31;
 
-// How a type's file is read into a tree, one kind per image or patch family.
-enum class LoaderKind : uint8_t {
-  Pioneer,
-  PioneerFixed,
-  Compact,
-  ModuleFlash,
-  Strong,
-  Nokia,
-  Asscom,
-  SonyTS1A,
-  SonyTS2,
-  SonyTS3,
-  PatchPioneer,
-  PatchPhilips,
-  PatchSony,
-  PatchStrong,
-};
-
-// How a type's tree is laid back into a file; the same families as the loaders.
-enum class WriterKind : uint8_t {
+// The family of image or patch layouts a type belongs to: it picks the loader that reads the file
+// into a tree and the writer that lays the tree back.
+enum class ImageFamily : uint8_t {
   Pioneer,
   PioneerFixed,
   Compact,
@@ -55,7 +38,7 @@ struct SizeRange {
 };
 
 // One receiver type: its filter text, the constants the firmware object starts with, and the
-// families that read and write it.
+// family that reads and writes it.
 struct ReceiverType {
   int Type;
   // Position of "description|pattern" in the message table; the texts below are the built-in
@@ -73,10 +56,9 @@ struct ReceiverType {
   uint8_t CrcBlockCount;
   bool HasFonts;
   bool IsPatch;
-  LoaderKind Loader;
+  ImageFamily Family;
   // The loader's arguments: the search start of the root table and the like; unused ones are 0.
   std::array<uint32_t, 3> LoaderArgs;
-  WriterKind Writer;
   FontReaderKind Fonts;
   // File sizes that the loader accepts (a size in either range). A family whose files are checked
   // otherwise leaves both ranges at {0, 0}; its loader then applies its own rule.

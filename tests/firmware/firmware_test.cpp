@@ -41,8 +41,6 @@ TEST(ReceiverTypes, TableInvariants) {
     if (t.Type != 16) {
       EXPECT_EQ(t.HasFonts, t.Fonts != FontReaderKind::ExternalFiles);
     }
-    // Loader and writer come from the same family.
-    EXPECT_EQ(static_cast<int>(t.Loader), static_cast<int>(t.Writer));
   }
   EXPECT_EQ(FindReceiverType(0), nullptr);
   EXPECT_EQ(FindReceiverType(32), nullptr);
@@ -107,7 +105,7 @@ TEST(FirmwareObject, ConstantsOfTheType) {
 
 TEST(FirmwareObject, FamiliesNotBuiltYetSayWhichType) {
   for (const ReceiverType& t : ReceiverTypes()) {
-    if (t.Loader == LoaderKind::Pioneer || t.Loader == LoaderKind::PioneerFixed) continue;
+    if (t.Family == ImageFamily::Pioneer || t.Family == ImageFamily::PioneerFixed) continue;
     SCOPED_TRACE(t.Type);
     Session s;
     TFirmware fw("/nonexistent/x.bin", t.Type, s.tree, s.app);
