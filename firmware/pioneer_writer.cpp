@@ -179,7 +179,7 @@ PioneerLayout Refused(std::string text) {
 // start of the image the text at offset 0 (the image begins with its first directory's name).
 std::string RootKey(const TFirmware& fw) {
   const ReceiverType* type = fw.Receiver();
-  if (type != nullptr && type->LoaderArgs[0] != 0) return "boot";
+  if (type != nullptr && type->SearchStart != 0) return "boot";
   const ByteView image(fw.Image.data(), fw.Image.size());
   return image.Str(0, kNameLength);
 }
@@ -487,7 +487,7 @@ PioneerLayout LayOutPioneer(const TFirmware& fw, const PioneerGeometry& g, bool 
       return Refused("\xA1 El firmware es demasiado corto para su tabla de CRC !");
     }
   }
-  if (fw.Receiver() != nullptr && fw.Receiver()->LoaderArgs[0] == 0) {
+  if (fw.Receiver() != nullptr && fw.Receiver()->SearchStart == 0) {
     kept.push_back({{0, static_cast<int64_t>(key.size())}, "el nombre del principio del firmware"});
   }
   if (const TMHWFont* fonts = ImageFonts(fw)) {
