@@ -22,6 +22,7 @@
 #include "shell/windows/commandicons.h"
 #include "shell/windows/editorwindow.h"
 #include "shell/windows/qttext.h"
+#include "shell/windows/toolkittranslation.h"
 #include "shell/windows/treemodel.h"
 
 namespace tessera {
@@ -340,6 +341,12 @@ void TMainForm::ApplyLanguageTexts() {
   SyncOptionChecks();
 }
 
+void TMainForm::SetToolkitTranslation(ToolkitTranslation* toolkit) {
+  toolkit_ = toolkit;
+  // A setting outside 1 to 9 checks no item and loads the built-in texts.
+  if (toolkit_ != nullptr) toolkit_->Follow(LanguageName(app_, CheckedLanguage(app_)));
+}
+
 void TMainForm::ApplyCommandStates() {
   for (const CommandComponents& c : CommandTable()) Action(c.Id)->setEnabled(states_.Enabled(c.Id));
 }
@@ -481,6 +488,7 @@ void TMainForm::N11Click(int k) {
   SyncOptionChecks();
   if (!loaded) return;
   ApplyLanguageTexts();
+  if (toolkit_ != nullptr) toolkit_->Follow(LanguageName(app_, ActiveLanguage(app_)));
   for (TEditorWindow* e : EditorWindows()) e->CambiaIdioma();
 }
 
