@@ -369,7 +369,12 @@ void TMainForm::UpdateActionStates() {
   if (node == nullptr || fw == nullptr) return;
   states_.ForSelection(*fw, *node, app_.Usararchivosexternos1);
   ApplyCommandStates();
-  if (fw->IsPatch) {
+  ShowSelectionSize();
+}
+
+void TMainForm::ShowSelectionSize() {
+  const TFirmware* fw = CurrentFirmware();
+  if (fw != nullptr && fw->IsPatch) {
     ShowSectionSpace();
   } else {
     ShowNodeSize();
@@ -391,6 +396,8 @@ void TMainForm::FileOpen1Execute() {
   SyncOptionChecks();
   // The loader marks the nodes it wants open.
   RestoreViewState();
+  // The nodes of the previous image are gone, and so is the size shown for one of them.
+  ShowSelectionSize();
 }
 
 void TMainForm::AfterLoad(const TFirmware& firmware) {
@@ -490,6 +497,8 @@ void TMainForm::N11Click(int k) {
   ApplyLanguageTexts();
   if (toolkit_ != nullptr) toolkit_->Follow(LanguageName(app_, ActiveLanguage(app_)));
   for (TEditorWindow* e : EditorWindows()) e->CambiaIdioma();
+  // The size text is built from the texts of the language: it is written again in the new one.
+  ShowSelectionSize();
 }
 
 void TMainForm::Ventana1Click() {

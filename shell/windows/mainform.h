@@ -69,6 +69,8 @@ class TMainForm : public QMainWindow, public EditorHost {
   void TreeNodeChosen();
   void ShowSectionSpace();
   void ShowNodeSize();
+  // The size text of the node selected now, in the texts loaded now; empty without a selection.
+  void ShowSelectionSize();
   // The status bar's text, repainted at once (commands that run long show their progress).
   void SetStatusText(const std::string& text);
   std::string StatusText() const;
