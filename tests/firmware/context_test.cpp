@@ -63,7 +63,9 @@ TEST(ScratchCopy, CarriesEveryOptionSettingAndTextButNotThePromptOrTheFonts) {
     const FormatContext scratch = app.ScratchCopy(quiet);
     EXPECT_EQ(scratch.*o.check, !o.byDefault) << o.name;
     for (const Option& other : options) {
-      if (&other != &o) EXPECT_EQ(scratch.*other.check, other.byDefault) << o.name << other.name;
+      if (&other != &o) {
+        EXPECT_EQ(scratch.*other.check, other.byDefault) << o.name << " " << other.name;
+      }
     }
   }
 
