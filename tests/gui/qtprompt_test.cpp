@@ -274,12 +274,10 @@ class QtPromptTest : public QObject {
     ToolkitTranslation toolkit;
     QVERIFY2(toolkit.Use("es"), "Qt's Spanish catalogue (qtbase_es.qm) could not be read");
     QTemporaryDir dir;
-    QFile existing(dir.filePath(QStringLiteral("OLD.BIN")));
-    QVERIFY(existing.open(QIODevice::WriteOnly));
-    existing.close();
-    FileDialogState state;
-    state.Filter = "Firmware (BIN)|*.bin";
-    state.InitialDir = dir.path().toStdString();
+    const QString existing = dir.filePath(QStringLiteral("OLD.BIN"));
+    QVERIFY(QFile(existing).open(QIODevice::WriteOnly));
+    const FileDialogState state{.Filter = "Firmware (BIN)|*.bin",
+                                .InitialDir = dir.path().toStdString()};
 
     QFileDialog open;
     ConfigureFileDialog(open, state, false);
@@ -293,7 +291,7 @@ class QtPromptTest : public QObject {
     QFileDialog save;
     ConfigureFileDialog(save, state, true);
     save.show();
-    save.selectFile(existing.fileName());
+    save.selectFile(existing);
     QString question;
     QStringList texts;
     ModalWatch watch([&](QWidget* w) {
