@@ -156,11 +156,25 @@ bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool def
   return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-std::string TIniFile::NewLineEnding() const {
+std::string TIniFile::NewLineEnding(size_t at) const {
+  // The line end most lines of the file have, CR LF in a tie or an empty file.
+  size_t crlf = 0, lf = 0, cr = 0;
   for (const Line& l : lines_) {
-    if (!l.Ending.empty()) return l.Ending;
+    if (l.Ending == "\r\n")
+      ++crlf;
+    else if (l.Ending == "\n")
+      ++lf;
+    else if (l.Ending == "\r")
+      ++cr;
   }
-  return "\r\n";
+  if (cr > crlf && cr > lf) {
+    // A lone CR before a blank line that ends in a lone LF would read as one CR LF and swallow
+    // that blank line.
+    const bool blankLfFollows =
+        at < lines_.size() && lines_[at].Text.empty() && lines_[at].Ending == "\n";
+    return blankLfFollows ? "\r\n" : "\r";
+  }
+  return lf > crlf ? "\n" : "\r\n";
 }
 
 bool TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
@@ -180,9 +194,9 @@ bool TIniFile::WriteString(std::string_view section, std::string_view key, std::
   text += value;
   if (quote) text += '"';
 
-  const std::string ending = NewLineEnding();
   size_t header = FindSection(section);
   if (header == std::string::npos) {
+    const std::string ending = NewLineEnding(lines_.size());
     if (!lines_.empty() && lines_.back().Ending.empty()) lines_.back().Ending = ending;
     lines_.push_back(MakeLine("[" + std::string(section) + "]", ending));
     lines_.push_back(MakeLine(std::move(text), ending));
@@ -198,6 +212,7 @@ bool TIniFile::WriteString(std::string_view section, std::string_view key, std::
   for (size_t i = header + 1; i < lines_.size() && lines_[i].Kind != Line::Kind::Section; ++i) {
     if (!Trim(lines_[i].Text).empty()) last = i;
   }
+  const std::string ending = NewLineEnding(last + 1);
   if (lines_[last].Ending.empty()) lines_[last].Ending = ending;
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(last + 1),
                 MakeLine(std::move(text), ending));

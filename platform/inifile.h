@@ -24,7 +24,9 @@ std::optional<int32_t> ParseInt32(std::string_view text, bool moreHexPrefixes = 
 // section or key that occurs twice, the first counts.
 //
 // Writing replaces the line of the key only, or adds the key at the end of its section, or the
-// section at the end of the file; every other byte of the file stays as it was.
+// section at the end of the file; every other byte of the file stays as it was. A new line ends
+// as most lines of the file do (CR LF in a tie), except that a lone CR is never put before a blank
+// line that ends in a lone LF, which would join the two into one line end.
 class TIniFile {
  public:
   // Files above this size are not read (and then not written back either).
@@ -76,7 +78,8 @@ class TIniFile {
   // Index of the key's line in the section that starts at header, or npos.
   size_t FindKey(size_t header, std::string_view key) const;
   const Line* FindValue(std::string_view section, std::string_view key) const;
-  std::string NewLineEnding() const;
+  // Line end for a new line that goes before line `at` (lines_.size() for the end).
+  std::string NewLineEnding(size_t at) const;
 
   std::string fileName_;
   bool readFailed_ = false;
