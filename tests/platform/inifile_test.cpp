@@ -8,6 +8,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "platform/textlines.h"
@@ -237,6 +238,39 @@ TEST(IniWriteTest, NewLinesLeaveEveryOtherLineAsItWas) {
       }
     }
   }
+}
+
+// The lookup of the keys stays right while writes add lines in front of them: after every write
+// the object reads as its own text read afresh, and as a plain record of what was written.
+TEST(IniWriteTest, ReadsFollowEveryWrite) {
+  TIniFile ini = TIniFile::FromText(
+      "[One]\r\nx=first\r\n[Two]\r\n\r\n[one]\r\nx=second\r\ny=hidden\r\n[Three]\r\nq=1\r\n");
+  std::map<std::pair<std::string, std::string>, std::string> expected = {
+      {{"one", "x"}, "first"}, {{"one", "y"}, "-"},   {{"two", "x"}, "-"},
+      {{"three", "q"}, "1"},   {{"three", "x"}, "-"}, {{"four", "x"}, "-"},
+  };
+  const char* sections[] = {"ONE", "two", "Three", "Four", "one"};
+  const char* keys[] = {"x", "Y", "q"};
+  for (int step = 0; step < 40; ++step) {
+    const std::string section = sections[(step * 7) % 5];
+    const std::string key = keys[(step * 5) % 3];
+    const std::string value = "v" + std::to_string(step);
+    ASSERT_TRUE(ini.WriteString(section, key, value));
+    auto lower = [](std::string s) {
+      for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      return s;
+    };
+    expected[{lower(section), lower(key)}] = value;
+
+    const TIniFile again = TIniFile::FromText(ini.Text());
+    for (const auto& [name, want] : expected) {
+      SCOPED_TRACE("step " + std::to_string(step) + ": " + name.first + "/" + name.second);
+      EXPECT_EQ(ini.ReadString(name.first, name.second, "-"), want);
+      EXPECT_EQ(again.ReadString(name.first, name.second, "-"), want);
+    }
+  }
+  // The second "[one]" is never read and never written.
+  EXPECT_NE(ini.Text().find("[one]\r\nx=second\r\ny=hidden\r\n"), std::string::npos);
 }
 
 class IniFileTest : public ::testing::Test {
