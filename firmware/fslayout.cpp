@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "firmware/bytes.h"
 #include "firmware/firmware.h"
 #include "firmware/fonts.h"
 #include "firmware/nodes.h"
+#include "platform/bytes.h"
 
 namespace tessera {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "firmware/bytes.h"
+#include "platform/bytes.h"
 
 namespace tessera {
 

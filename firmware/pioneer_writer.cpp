@@ -96,7 +96,7 @@ bool SaveLaidOut(TFirmware& fw, const FileSystemFamily& family) {
   // The fonts go into the laid copy (on a copy of the fonts, whose glyph offsets follow the new
   // layout only once the file is written), and then the CRC table over the final bytes.
   std::optional<TMHWFont> relaid;
-  AppState& app = fw.App();
+  FormatContext& app = fw.App();
   if (!fixed && fw.HasFonts && app.CurrentFonts != nullptr) {
     relaid = *app.CurrentFonts;
     if (!relaid->WriteToImage(fw, laid.Bytes)) return false;
