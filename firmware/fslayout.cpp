@@ -367,13 +367,9 @@ Refusal CheckNames(LayoutJob& job) {
   const TFirmware& fw = job.Fw;
   const std::string key = RootSearchKey(job.Family, fw.Receiver()->SearchStart,
                                         ByteView(fw.Image.data(), fw.Image.size()));
-  const std::string stored = StoredName(first.Node->Text(), job.Family.NameLength);
-  // A name of full length has no zero byte of its own: the first byte of the data address after
-  // it must be 0 for the name to be found.
-  uint8_t address[4];
-  job.PutNumber(address, fw.BaseAddress + fw.Section1Start);
-  const bool ended = static_cast<int>(stored.size()) < job.Family.NameLength || address[0] == 0;
-  if (stored != key || !ended) {
+  // The open found this name followed by a zero byte; a name of full length has none of its own,
+  // and the zero is then the first byte of directory 0's data address, which the layout keeps.
+  if (StoredName(first.Node->Text(), job.Family.NameLength) != key) {
     return "\xA1 El primer directorio debe llamarse " + QuotedText(key) + " !" + kCrLf +
            "Por ese nombre se encuentra la tabla de directorios al abrir el firmware.";
   }
