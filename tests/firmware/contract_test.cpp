@@ -17,11 +17,11 @@
 
 #include "firmware/families.h"
 #include "firmware/firmware.h"
+#include "fixtures/externaltool.h"
 #include "fixtures/loadsession.h"
 #include "fixtures/pioneerimage.h"
 #include "fixtures/plaintree.h"
 #include "fixtures/tempdir.h"
-#include "platform/files.h"
 
 namespace tessera {
 namespace {
@@ -110,12 +110,6 @@ std::vector<ContractCase> ContractCases() {
 
 // --- The contract ------------------------------------------------------------------------------
 
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  if (ReadFileLimited(path, 64 << 20, bytes) != ReadStatus::Ok) bytes.clear();
-  return bytes;
-}
-
 std::vector<uint8_t> Pattern(size_t n, uint8_t first) {
   std::vector<uint8_t> v(n);
   for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(first + i % 97);
@@ -166,7 +160,7 @@ TEST_P(Contract, UnchangedSavesByteIdentical) {
   std::unique_ptr<TFirmware> fw;
   ASSERT_TRUE(Opens(s, fw, GetParam().Type, f.Bytes));
   ASSERT_TRUE(Saves(s, *fw, Target()));
-  const std::vector<uint8_t> saved = ReadBytes(Target());
+  const std::vector<uint8_t> saved = testing::ReadWholeFile(Target());
   ASSERT_EQ(saved.size(), f.Bytes.size());
   const auto differ = std::mismatch(saved.begin(), saved.end(), f.Bytes.begin());
   EXPECT_TRUE(differ.first == saved.end())
@@ -227,7 +221,7 @@ TEST_P(Contract, EditsSaveAndReopenAsEdited) {
 
     fixtures::LoadSession again;
     std::unique_ptr<TFirmware> reread;
-    ASSERT_TRUE(Opens(again, reread, GetParam().Type, ReadBytes(Target())));
+    ASSERT_TRUE(Opens(again, reread, GetParam().Type, testing::ReadWholeFile(Target())));
     EXPECT_EQ(fixtures::TreeDifference(expected, fixtures::PlainFromTree(again.tree)), "");
     // The saved file keeps the length of the one opened.
     EXPECT_EQ(reread->FileSize, f.Bytes.size());

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "firmware/firmware.h"
+#include "fixtures/externaltool.h"
 #include "fixtures/loadsession.h"
 #include "fixtures/pioneerimage.h"
 #include "fixtures/plaintree.h"
 #include "fixtures/tempdir.h"
-#include "platform/files.h"
 
 namespace tessera {
 namespace {
@@ -183,12 +183,6 @@ std::vector<ModelRow> ModelRows() {
 }
 
 // --- The model test ----------------------------------------------------------------------------
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  if (ReadFileLimited(path, 64 << 20, bytes) != ReadStatus::Ok) bytes.clear();
-  return bytes;
-}
 
 // A copy to open, with room for the zero byte the loader puts after the image (the images are
 // large, and the test opens many).
@@ -355,7 +349,7 @@ TEST_P(WriterModel, RandomEditsSaveAndReopenAsTheModelSays) {
       }
       ASSERT_TRUE(saved) << log.str();
       image.Room->Saved(model);
-      bytes = ReadBytes(target);
+      bytes = testing::ReadWholeFile(target);
       ASSERT_EQ(bytes.size(), fw->FileSize);
     }
     fixtures::LoadSession last;
