@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "firmware/bytes.h"
 #include "firmware/nodes.h"
 #include "firmware/pack.h"
+#include "platform/bytes.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "platform/prompt.h"

@@ -1,7 +1,7 @@
 #include "editors/hexfind.h"
 
 #include "editors/hexdocument.h"
-#include "firmware/bytes.h"
+#include "platform/bytes.h"
 
 namespace tessera {
 namespace {
