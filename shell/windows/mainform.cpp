@@ -16,11 +16,11 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "editors/windows/editorwindow.h"
 #include "shell/configuration.h"
 #include "shell/language.h"
 #include "shell/statustext.h"
 #include "shell/windows/commandicons.h"
-#include "shell/windows/editorwindow.h"
 #include "shell/windows/qttext.h"
 #include "shell/windows/treemodel.h"
 
@@ -423,6 +423,7 @@ TEditorWindow* TMainForm::ShowEditor(TEditorWindow* editor) {
   if (sub == nullptr) {
     sub = mdi_->addSubWindow(editor);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    editor->AdoptSubWindow(sub);
   }
   editor->show();
   sub->show();

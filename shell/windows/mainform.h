@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/editordocument.h"
 #include "firmware/nodes.h"
 #include "shell/appstate.h"
 #include "shell/editordispatch.h"
@@ -29,7 +30,7 @@ class TreeModel;
 // The program's main window: the tool bar and menus, the firmware tree at the left, the client
 // area of the editor windows and the status bar. Every decision about opening, saving and closing
 // is the session's; the window shows it and routes the commands.
-class TMainForm : public QMainWindow, public EditorHost {
+class TMainForm : public QMainWindow, public EditorHost, public EditorContext {
   Q_OBJECT
 
  public:
@@ -37,7 +38,8 @@ class TMainForm : public QMainWindow, public EditorHost {
   explicit TMainForm(AppState& app, QWidget* parent = nullptr);
   ~TMainForm() override;
 
-  AppState& App() const { return app_; }
+  AppState& App() override { return app_; }
+  const TFirmware* Firmware() const override { return session_.Current(); }
   TNodeTree& Tree() { return tree_; }
   FirmwareSession& Session() { return session_; }
   TFirmware* CurrentFirmware() const { return session_.Current(); }
@@ -58,9 +60,9 @@ class TMainForm : public QMainWindow, public EditorHost {
   // Opens or brings forward the editor of a node (a double-click in the tree, the search window).
   void AbreHijo(TTreeNode* node);
   // The change notices of the palette, image and icon collection editors after they saved.
-  void CambioColorPaleta(const std::string& paletteKey);
-  void CambioImagen(const std::string& imageKey);
-  void CambioIcono(const std::string& iconKey);
+  void CambioColorPaleta(const std::string& paletteKey) override;
+  void CambioImagen(const std::string& imageKey) override;
+  void CambioIcono(const std::string& iconKey) override;
 
   // Enables the commands for the selected node and shows its size.
   void UpdateActionStates();
