@@ -17,6 +17,7 @@
 #include <QTreeView>
 
 #include "editors/windows/editorwindow.h"
+#include "editors/windows/visibilitydialog.h"
 #include "shell/configuration.h"
 #include "shell/language.h"
 #include "shell/statustext.h"
@@ -129,6 +130,8 @@ TMainForm::TMainForm(AppState& app, QWidget* parent)
   statusText_->setTextFormat(Qt::PlainText);
   statusBar()->setObjectName(QStringLiteral("StatusBar1"));
   statusBar()->addWidget(statusText_, 1);
+
+  form13_ = new TForm13(app_.Messages, this);
 
   BuildActions();
   BuildToolBar();

@@ -25,6 +25,7 @@ class QTreeView;
 namespace tessera {
 
 class TEditorWindow;
+class TForm13;
 class TreeModel;
 
 // The program's main window: the tool bar and menus, the firmware tree at the left, the client
@@ -46,6 +47,8 @@ class TMainForm : public QMainWindow, public EditorHost, public EditorContext {
   QAction* Action(Command c) const { return actions_[static_cast<size_t>(c)]; }
   QTreeView* TreeView() const { return treeView_; }
   QMdiArea* ClientArea() const { return mdi_; }
+  // The screen-visibility dialog, made once with the window and reused by every caller.
+  TForm13* Form13() const { return form13_; }
 
   // Makes the editor window of a kind for a node (the hex editor also told whether to show the
   // bytes decompressed). Kinds without an opener open nothing.
@@ -121,6 +124,7 @@ class TMainForm : public QMainWindow, public EditorHost, public EditorContext {
 
   QTreeView* treeView_ = nullptr;
   QMdiArea* mdi_ = nullptr;
+  TForm13* form13_ = nullptr;
   QLabel* statusText_ = nullptr;
   QToolBar* toolBar_ = nullptr;
   QMenu* windowMenu_ = nullptr;
