@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "shell/messagetable.h"
+#include "firmware/messagetable.h"
 #include "shell/windows/qttext.h"
 
 namespace tessera {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "shell/messagetable.h"
+#include "firmware/messagetable.h"
 
 namespace tessera {
 namespace {

@@ -10,7 +10,7 @@
 #include <QtTest>
 
 #include "editors/windows/visibilitydialog.h"
-#include "shell/messagetable.h"
+#include "firmware/messagetable.h"
 
 using namespace tessera;
 
