@@ -30,6 +30,7 @@ inline constexpr char kMalformedResourceMessage[] =
     "\xA1 El recurso est\xE1 da\xF1"
     "ado !";
 inline constexpr char kCannotWriteFileMessage[] = "\xA1 El fichero no se ha podido escribir !";
+inline constexpr char kNotABitmapMessage[] = "\xA1 El fichero no es un Bitmap correcto !";
 
 // The outcome of a resource routine that can refuse: success, or the message that the calling
 // window shows, either a position of the message table or (where the table has no text for the

@@ -16,11 +16,12 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "editors/windows/editorwindow.h"
+#include "editors/windows/visibilitydialog.h"
 #include "shell/configuration.h"
 #include "shell/language.h"
 #include "shell/statustext.h"
 #include "shell/windows/commandicons.h"
-#include "shell/windows/editorwindow.h"
 #include "shell/windows/qttext.h"
 #include "shell/windows/treemodel.h"
 
@@ -129,6 +130,8 @@ TMainForm::TMainForm(AppState& app, QWidget* parent)
   statusText_->setTextFormat(Qt::PlainText);
   statusBar()->setObjectName(QStringLiteral("StatusBar1"));
   statusBar()->addWidget(statusText_, 1);
+
+  form13_ = new TForm13(app_.Messages, this);
 
   BuildActions();
   BuildToolBar();
@@ -423,6 +426,7 @@ TEditorWindow* TMainForm::ShowEditor(TEditorWindow* editor) {
   if (sub == nullptr) {
     sub = mdi_->addSubWindow(editor);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    editor->AdoptSubWindow(sub);
   }
   editor->show();
   sub->show();

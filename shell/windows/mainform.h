@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/editordocument.h"
 #include "firmware/nodes.h"
 #include "shell/appstate.h"
 #include "shell/editordispatch.h"
@@ -24,12 +25,13 @@ class QTreeView;
 namespace tessera {
 
 class TEditorWindow;
+class TForm13;
 class TreeModel;
 
 // The program's main window: the tool bar and menus, the firmware tree at the left, the client
 // area of the editor windows and the status bar. Every decision about opening, saving and closing
 // is the session's; the window shows it and routes the commands.
-class TMainForm : public QMainWindow, public EditorHost {
+class TMainForm : public QMainWindow, public EditorHost, public EditorContext {
   Q_OBJECT
 
  public:
@@ -37,13 +39,16 @@ class TMainForm : public QMainWindow, public EditorHost {
   explicit TMainForm(AppState& app, QWidget* parent = nullptr);
   ~TMainForm() override;
 
-  AppState& App() const { return app_; }
+  AppState& App() override { return app_; }
+  const TFirmware* Firmware() const override { return session_.Current(); }
   TNodeTree& Tree() { return tree_; }
   FirmwareSession& Session() { return session_; }
   TFirmware* CurrentFirmware() const { return session_.Current(); }
   QAction* Action(Command c) const { return actions_[static_cast<size_t>(c)]; }
   QTreeView* TreeView() const { return treeView_; }
   QMdiArea* ClientArea() const { return mdi_; }
+  // The screen-visibility dialog, made once with the window and reused by every caller.
+  TForm13* Form13() const { return form13_; }
 
   // Makes the editor window of a kind for a node (the hex editor also told whether to show the
   // bytes decompressed). Kinds without an opener open nothing.
@@ -58,9 +63,9 @@ class TMainForm : public QMainWindow, public EditorHost {
   // Opens or brings forward the editor of a node (a double-click in the tree, the search window).
   void AbreHijo(TTreeNode* node);
   // The change notices of the palette, image and icon collection editors after they saved.
-  void CambioColorPaleta(const std::string& paletteKey);
-  void CambioImagen(const std::string& imageKey);
-  void CambioIcono(const std::string& iconKey);
+  void CambioColorPaleta(const std::string& paletteKey) override;
+  void CambioImagen(const std::string& imageKey) override;
+  void CambioIcono(const std::string& iconKey) override;
 
   // Enables the commands for the selected node and shows its size.
   void UpdateActionStates();
@@ -119,6 +124,7 @@ class TMainForm : public QMainWindow, public EditorHost {
 
   QTreeView* treeView_ = nullptr;
   QMdiArea* mdi_ = nullptr;
+  TForm13* form13_ = nullptr;
   QLabel* statusText_ = nullptr;
   QToolBar* toolBar_ = nullptr;
   QMenu* windowMenu_ = nullptr;
