@@ -1,11 +1,13 @@
-#include "editors/hexeditsession.h"
+#include "editors/hexeditor.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "editors/editortestcontext.h"
 #include "firmware/nodes.h"
 #include "fixtures/pack_reference.h"
 #include "fixtures/sample_bytes.h"
@@ -18,10 +20,10 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// The program state with its built-in texts and a small tree: a root, a directory and files.
+// The program around the editor with its built-in texts, and a small tree: a root, a directory
+// and files.
 struct Fixture {
   Fixture() {
-    app.Messages.LoadBuiltins();
     root = AddNode(nullptr, 0, "receiver.bin", nullptr, tree);
     dir = AddNode(nullptr, 0, "MENUS", root, tree, NodeKind::Directory);
   }
@@ -29,8 +31,8 @@ struct Fixture {
     return AddNode(bytes.data(), static_cast<int32_t>(bytes.size()), name, dir, tree,
                    NodeKind::File);
   }
-  std::unique_ptr<HexEditorSession> Open(TTreeNode* node, bool decompress) {
-    return HexEditorSession::Open(app, node, decompress);
+  std::unique_ptr<HexEditorDocument> Open(TTreeNode* node, bool decompress) {
+    return HexEditorDocument::Open(context, node, decompress);
   }
   // Exactly one error box showing text.
   ::testing::AssertionResult ShowedError(const std::string& text) {
@@ -46,9 +48,10 @@ struct Fixture {
     return ::testing::AssertionSuccess();
   }
 
-  ScriptedPrompt prompt;
-  AppState app{prompt};
-  TNodeTree tree;
+  testing::TestEditorContext context;
+  ScriptedPrompt& prompt = context.prompt;
+  AppState& app = context.app;
+  TNodeTree& tree = context.tree;
   TTreeNode* root;
   TTreeNode* dir;
 };
@@ -64,7 +67,7 @@ Bytes ZeroRuns(size_t n) {
   return s;
 }
 
-TEST(HexEditorSession, OpensTheStoredOrTheUnpackedBytes) {
+TEST(HexEditorDocument, OpensTheStoredOrTheUnpackedBytes) {
   Fixture f;
   const Bytes plain = testing::TextBytes(3000, 3);
   const Bytes packed = testing::ReferencePackData(plain, 7);
@@ -94,7 +97,7 @@ TEST(HexEditorSession, OpensTheStoredOrTheUnpackedBytes) {
   EXPECT_EQ(f.Open(nullptr, true), nullptr);
 }
 
-TEST(HexEditorSession, AnUnpackIsShownWholeOrRefused) {
+TEST(HexEditorDocument, AnUnpackIsShownWholeOrRefused) {
   Fixture f;
   // 200 stream bytes that expand to 6400, more than thirty times their size: shown whole.
   TTreeNode* dense = f.File("DENSE.da0", ZeroRuns(100));
@@ -114,7 +117,7 @@ TEST(HexEditorSession, AnUnpackIsShownWholeOrRefused) {
   EXPECT_EQ(whole->Document().GetDataSize(), kMaxHexDocument);
 }
 
-TEST(HexEditorSession, LayoutFromTheSettingsIsClamped) {
+TEST(HexEditorDocument, LayoutFromTheSettingsIsClamped) {
   struct Row {
     int bytesPerLine, columnWidth, lineShown, columnShown;
   };
@@ -144,7 +147,7 @@ TEST(HexEditorSession, LayoutFromTheSettingsIsClamped) {
   EXPECT_EQ(HexWindowWidth(1200, kHexWindowWidth), 1200);
 }
 
-TEST(HexEditorSession, StatusValues) {
+TEST(HexEditorDocument, StatusValues) {
   struct Row {
     Bytes selected;
     const char* bigEndian;
@@ -185,7 +188,7 @@ TEST(HexEditorSession, StatusValues) {
   EXPECT_FALSE(none.LittleEndian.has_value());
 }
 
-TEST(HexEditorSession, ClipboardCommands) {
+TEST(HexEditorDocument, ClipboardCommands) {
   Fixture f;
   auto s = f.Open(f.File("A.da0", {0x10, 0x20, 0x30, 0x40}), false);
   HexDocument& d = s->Document();
@@ -230,7 +233,7 @@ TEST(HexEditorSession, ClipboardCommands) {
   EXPECT_TRUE(f.prompt.Messages.empty());
 }
 
-TEST(HexEditorSession, TypingMarksTheWindowModified) {
+TEST(HexEditorDocument, TypingMarksTheWindowModified) {
   Fixture f;
   auto s = f.Open(f.File("A.da0", {0x00, 0x00}), false);
   EXPECT_FALSE(s->Type('x'));
@@ -248,7 +251,7 @@ TEST(HexEditorSession, TypingMarksTheWindowModified) {
   EXPECT_EQ(s->Document().AllBytes(), (Bytes{'x', 0x00}));
 }
 
-TEST(HexEditorSession, FindShowsTheMessageOnAMiss) {
+TEST(HexEditorDocument, FindShowsTheMessageOnAMiss) {
   Fixture f;
   auto s = f.Open(f.File("A.da0", {'a', 'b', 'A', 'B', 0x00}), false);
   EXPECT_TRUE(s->Find("AB", FindMode::Text));
@@ -264,7 +267,7 @@ TEST(HexEditorSession, FindShowsTheMessageOnAMiss) {
   EXPECT_FALSE(s->Modified);
 }
 
-TEST(HexEditorSession, SavingIntoTheNode) {
+TEST(HexEditorDocument, SavingIntoTheNode) {
   struct Row {
     const char* what;
     bool decompress;
@@ -278,7 +281,7 @@ TEST(HexEditorSession, SavingIntoTheNode) {
     auto s = f.Open(node, r.decompress);
 
     // OK without an edit leaves the node and the image alone.
-    EXPECT_TRUE(s->Accept()) << r.what;
+    s->Accept();
     EXPECT_FALSE(f.app.FirmwareModified) << r.what;
     EXPECT_EQ(node->Data().Data, r.decompress ? packed : plain) << r.what;
 
@@ -287,7 +290,7 @@ TEST(HexEditorSession, SavingIntoTheNode) {
     s->Type('b');
     Bytes edited = plain;
     edited[10] = 0xAB;
-    EXPECT_TRUE(s->Accept()) << r.what;
+    s->Accept();
     EXPECT_FALSE(s->Modified) << r.what;
     EXPECT_TRUE(f.app.FirmwareModified) << r.what;
     const Bytes expected = r.decompress ? testing::ReferencePackData(edited, 7) : edited;
@@ -297,23 +300,35 @@ TEST(HexEditorSession, SavingIntoTheNode) {
   }
 }
 
-TEST(HexEditorSession, AnEmptiedBufferIsNeverSaved) {
+TEST(HexEditorDocument, AnEmptiedBufferIsNeverSaved) {
   Fixture f;
   TTreeNode* node = f.File("A.da0", {1, 2, 3});
   auto s = f.Open(node, false);
   s->Document().SelectAll();
   s->Delete();
-  EXPECT_FALSE(s->Accept());
-  EXPECT_TRUE(f.ShowedError(kHexTextEmptyFile));
+  // OK, and Yes in the close question, both refuse; the window shows the text and stays open.
+  auto refusal = [&](const std::function<void()>& save) {
+    try {
+      save();
+    } catch (const HexSaveRefused& e) {
+      return std::string(e.what());
+    }
+    return std::string("<saved>");
+  };
+  EXPECT_EQ(refusal([&] { s->Accept(); }), kHexTextEmptyFile);
+  f.prompt.Answers.push_back(MsgResult::Yes);
+  EXPECT_EQ(refusal([&] { s->QueryClose(); }), kHexTextEmptyFile);
   EXPECT_TRUE(s->Modified);
   EXPECT_FALSE(f.app.FirmwareModified);
   EXPECT_EQ(node->Data().Data, (Bytes{1, 2, 3}));
-  EXPECT_FALSE(s->GuardarDatos());
-  EXPECT_TRUE(f.ShowedError(kHexTextEmptyFile));
   EXPECT_EQ(node->Data().Size, 3);
+  // Typing a byte again makes the file savable.
+  s->Type('5');
+  EXPECT_EQ(refusal([&] { s->Accept(); }), "<saved>");
+  EXPECT_EQ(node->Data().Data, (Bytes{0x50}));
 }
 
-TEST(HexEditorSession, ImportAndExport) {
+TEST(HexEditorDocument, ImportAndExport) {
   Fixture f;
   const testing::TempDir tmp("hexsession");
   tmp.Write("in.bin", std::string("\x01\x02\x03\x04\x05", 5));

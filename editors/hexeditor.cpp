@@ -1,4 +1,4 @@
-#include "editors/hexeditsession.h"
+#include "editors/hexeditor.h"
 
 #include <cstdio>
 
@@ -44,47 +44,45 @@ uint32_t SelectionValueLE(std::span<const uint8_t> bytes) {
   return ReadLE(bytes.data(), static_cast<int>(std::min<size_t>(bytes.size(), 4)));
 }
 
-std::unique_ptr<HexEditorSession> HexEditorSession::Open(AppState& app, TTreeNode* node,
-                                                         bool decompress) {
+std::unique_ptr<HexEditorDocument> HexEditorDocument::Open(EditorContext& context, TTreeNode* node,
+                                                           bool decompress) {
   if (node == nullptr || !node->IsFile()) return nullptr;
   const std::vector<uint8_t>& stored = node->Data().Data;
   if (!decompress) {
-    return std::unique_ptr<HexEditorSession>(new HexEditorSession(app, node, false, stored));
+    return std::unique_ptr<HexEditorDocument>(new HexEditorDocument(context, *node, false, stored));
   }
-  // Decoded in full up to what a document may hold; one byte more tells that the stream goes on.
+  // Decoded in full up to what a document may hold; the decoder says when the stream goes on.
   UnpackResult unpacked = UnpackData(stored, std::min(UnpackBound(stored.size()), kMaxHexDocument));
   if (unpacked.Cut) {
-    ShowError(*app.UserPrompt, kHexTextTooLargeToShow);
+    ShowError(*context.App().UserPrompt, kHexTextTooLargeToShow);
     return nullptr;
   }
-  return std::unique_ptr<HexEditorSession>(
-      new HexEditorSession(app, node, true, std::move(unpacked.Data)));
+  return std::unique_ptr<HexEditorDocument>(
+      new HexEditorDocument(context, *node, true, std::move(unpacked.Data)));
 }
 
-HexEditorSession::HexEditorSession(AppState& app, TTreeNode* node, bool decompress,
-                                   std::vector<uint8_t> bytes)
-    : app_(app), node_(node), decompress_(decompress) {
-  doc_.SetBytesPerLine(app.BytesPerLine);
-  doc_.SetBytesPerColumn(app.ColumnWidth);
+HexEditorDocument::HexEditorDocument(EditorContext& context, TTreeNode& node, bool decompress,
+                                     std::vector<uint8_t> bytes)
+    : EditorDocument(context, EditorKind::Hex, node), decompress_(decompress) {
+  doc_.SetBytesPerLine(App().BytesPerLine);
+  doc_.SetBytesPerColumn(App().ColumnWidth);
   doc_.CreateEmptyFile();
   doc_.InsertBuffer(bytes, 0);
   doc_.SetSelStart(0);
 }
 
-std::string HexEditorSession::Caption() const {
-  const TTreeNode* parent = node_->Parent();
-  return app_.Messages[kMsgHexTitle] + " " + (parent != nullptr ? parent->Text() : std::string()) +
-         ":" + node_->Text();
+std::string HexEditorDocument::Caption() const {
+  return EditorCaption(App().Messages[kMsgHexTitle], " ", *nodoAbierto);
 }
 
-void HexEditorSession::TooLarge() const { ShowError(*app_.UserPrompt, kHexTextTooLarge); }
+void HexEditorDocument::TooLarge() const { ShowError(*App().UserPrompt, kHexTextTooLarge); }
 
-std::optional<std::string> HexEditorSession::Copy() const {
+std::optional<std::string> HexEditorDocument::Copy() const {
   if (doc_.GetSelCount() == 0) return std::nullopt;
   return BytesToHexText(doc_.BufferFromFile(doc_.SelectionLow(), doc_.GetSelCount()));
 }
 
-std::string HexEditorSession::Cut() {
+std::string HexEditorDocument::Cut() {
   std::string text;
   if (doc_.GetSelCount() > 0) {
     text = BytesToHexText(doc_.BufferFromFile(doc_.SelectionLow(), doc_.GetSelCount()));
@@ -94,7 +92,7 @@ std::string HexEditorSession::Cut() {
   return text;
 }
 
-void HexEditorSession::Paste(std::string_view clipboardText) {
+void HexEditorDocument::Paste(std::string_view clipboardText) {
   const std::vector<uint8_t> bytes = HexTextToBytes(clipboardText);
   if (!doc_.ReplaceSelection(bytes)) {
     TooLarge();
@@ -103,18 +101,18 @@ void HexEditorSession::Paste(std::string_view clipboardText) {
   Modified = true;
 }
 
-void HexEditorSession::Delete() {
+void HexEditorDocument::Delete() {
   doc_.DeleteSelection();
   Modified = true;
 }
 
-void HexEditorSession::Undo() {
+void HexEditorDocument::Undo() {
   if (!doc_.CanUndo() || doc_.UndoDescription() == kInsertBufferStep) return;
   doc_.Undo();
   Modified = true;
 }
 
-bool HexEditorSession::Type(uint8_t key) {
+bool HexEditorDocument::Type(uint8_t key) {
   if (doc_.GetInCharField()) {
     Modified = true;
     return doc_.TypeCharacter(key);
@@ -126,7 +124,7 @@ bool HexEditorSession::Type(uint8_t key) {
   return doc_.TypeHexDigit(c);
 }
 
-HexStatus HexEditorSession::Status() const {
+HexStatus HexEditorDocument::Status() const {
   HexStatus s;
   char buf[16];
   std::snprintf(buf, sizeof buf, "%08zX", doc_.GetCursorPosition());
@@ -139,19 +137,19 @@ HexStatus HexEditorSession::Status() const {
   return s;
 }
 
-bool HexEditorSession::Find(std::string_view field, FindMode mode) {
+bool HexEditorDocument::Find(std::string_view field, FindMode mode) {
   if (FindNext(doc_, SearchPattern(field, mode), mode)) return true;
-  ShowError(*app_.UserPrompt, app_.Messages[kMsgNotFound]);
+  ShowError(*App().UserPrompt, App().Messages[kMsgNotFound]);
   return false;
 }
 
-void HexEditorSession::Import() {
-  FileDialogState& d = app_.OpenDialog;
-  d.Filter = app_.Messages[kMsgAllFilesFilter];
+void HexEditorDocument::Import() {
+  FileDialogState& d = App().OpenDialog;
+  d.Filter = App().Messages[kMsgAllFilesFilter];
   d.FilterIndex = 1;
   d.FileName.clear();
-  d.InitialDir = app_.LastOpenedDirectory;
-  if (!app_.RunOpenDialog() || d.FileName.empty()) return;
+  d.InitialDir = App().LastOpenedDirectory;
+  if (!App().RunOpenDialog() || d.FileName.empty()) return;
   std::vector<uint8_t> bytes;
   switch (ReadFileLimited(d.FileName, kMaxHexDocument, bytes)) {
     case ReadStatus::Ok:
@@ -162,52 +160,40 @@ void HexEditorSession::Import() {
       TooLarge();
       return;
     case ReadStatus::CannotOpen:
-      ShowError(*app_.UserPrompt, std::string(kHexTextCannotRead) + "\r\n" + PathText(d.FileName));
+      ShowError(*App().UserPrompt, std::string(kHexTextCannotRead) + "\r\n" + PathText(d.FileName));
       return;
   }
 }
 
-void HexEditorSession::Export() {
-  FileDialogState& d = app_.SaveDialog;
-  d.Filter = app_.Messages[kMsgAllFilesFilter];
+void HexEditorDocument::Export() {
+  FileDialogState& d = App().SaveDialog;
+  d.Filter = App().Messages[kMsgAllFilesFilter];
   d.FilterIndex = 1;
   d.FileName.clear();
-  d.InitialDir = app_.LastSavedDirectory;
-  if (!app_.RunSaveDialog() || d.FileName.empty()) return;
+  d.InitialDir = App().LastSavedDirectory;
+  if (!App().RunSaveDialog() || d.FileName.empty()) return;
   const std::vector<uint8_t> bytes = doc_.AllBytes();
   if (IsReadOnlyTarget(d.FileName) || !WriteFileReplacing(d.FileName, bytes)) {
-    ShowError(*app_.UserPrompt, std::string(kHexTextCannotWrite) + "\r\n" + PathText(d.FileName));
+    ShowError(*App().UserPrompt, std::string(kHexTextCannotWrite) + "\r\n" + PathText(d.FileName));
   }
 }
 
-bool HexEditorSession::GuardarDatos() {
-  const size_t n = doc_.GetDataSize();
-  if (n == 0) {
-    ShowError(*app_.UserPrompt, kHexTextEmptyFile);
-    return false;
-  }
+void HexEditorDocument::SaveToNode() {
+  if (doc_.GetDataSize() == 0) throw HexSaveRefused(kHexTextEmptyFile);
   std::vector<uint8_t> bytes = doc_.AllBytes();
   if (decompress_) bytes = PackData(bytes, kPackAll);
-  if (bytes.size() > static_cast<size_t>(kMaxNodeSize)) {
-    TooLarge();
-    return false;
-  }
-  SetNodeBytes(node_, bytes.data(), static_cast<int32_t>(bytes.size()));
-  app_.FirmwareModified = true;
-  return true;
+  if (bytes.size() > static_cast<size_t>(kMaxNodeSize)) throw HexSaveRefused(kHexTextTooLarge);
+  SetNodeBytes(nodoAbierto, bytes.data(), static_cast<int32_t>(bytes.size()));
 }
 
-bool HexEditorSession::Accept() {
-  if (!Modified) return true;
-  if (!GuardarDatos()) return false;
-  Modified = false;
-  return true;
+void HexEditorDocument::Accept() {
+  if (Modified) Ok();
 }
 
-void HexEditorSession::StoreSettings(int windowWidth) const {
-  app_.BytesPerLine = doc_.BytesPerLine();
-  app_.ColumnWidth = doc_.BytesPerColumn();
-  app_.HexEditorWidth = windowWidth;
+void HexEditorDocument::StoreSettings(int windowWidth) const {
+  App().BytesPerLine = doc_.BytesPerLine();
+  App().ColumnWidth = doc_.BytesPerColumn();
+  App().HexEditorWidth = windowWidth;
 }
 
 }  // namespace tessera

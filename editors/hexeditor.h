@@ -4,16 +4,17 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "editors/editordocument.h"
 #include "editors/hexdocument.h"
 #include "editors/hexfind.h"
 
 namespace tessera {
 
-struct AppState;
 class TTreeNode;
 
 // Texts the hex editor shows where the message table has none.
@@ -45,23 +46,29 @@ struct HexStatus {
   std::optional<std::string> LittleEndian;
 };
 
-// What the hex editor window does, without the window: it holds the document made from one file
-// node (its stored bytes, or those bytes unpacked), runs the window's commands on it and writes
-// the bytes back into the node. Questions and errors go through the program's prompt.
-class HexEditorSession {
+// A save that the hex editor refuses; its text is the message the user is shown. The editor
+// window's handlers catch it and show the text in an error box, and the window stays open.
+class HexSaveRefused : public std::runtime_error {
  public:
-  // The session for a file node. With decompress the node's stored bytes are unpacked first; a
+  using std::runtime_error::runtime_error;
+};
+
+// What the hex editor window does, without the window: it holds the byte document made from one
+// file node (its stored bytes, or those bytes unpacked), runs the window's commands on it and
+// writes the bytes back into the node. Questions and errors go through the program's prompt.
+// `Modified` is set by every command that may change the bytes: typing, cut, paste, delete, undo
+// and import.
+class HexEditorDocument : public EditorDocument {
+ public:
+  // The document for a file node. With decompress the node's stored bytes are unpacked first; a
   // stream that would unpack to more than a document may hold is refused with a message rather
   // than shown cut, and null is returned. Null, silently, for a node that is not a file.
-  static std::unique_ptr<HexEditorSession> Open(AppState& app, TTreeNode* node, bool decompress);
+  static std::unique_ptr<HexEditorDocument> Open(EditorContext& context, TTreeNode* node,
+                                                 bool decompress);
 
   HexDocument& Document() { return doc_; }
   const HexDocument& Document() const { return doc_; }
-  TTreeNode* Node() const { return node_; }
   bool Decompressed() const { return decompress_; }
-
-  // Set by every command that changes the bytes (typing, cut, paste, delete, undo, import).
-  bool Modified = false;
 
   // The window's caption: the hex editor's title, the node's parent and the node.
   std::string Caption() const;
@@ -91,22 +98,24 @@ class HexEditorSession {
   // Writes the bytes to a file chosen in the shared save dialog.
   void Export();
 
-  // Writes the bytes back into the node (packed again when the session unpacked them) and marks
-  // the image modified. Refused with a message, the node unchanged, when the bytes are empty (a
-  // file of an image holds at least one byte) or too large for a node.
-  bool GuardarDatos();
-  // The OK button: saves when there are edits; true when the window may close.
-  bool Accept();
+  // OK: saves (GuardarDatos) only when there are edits, so that opening a file and confirming
+  // never rewrites it; then Modified clears. Throws HexSaveRefused as the save does.
+  void Accept();
 
   // The layout and the width go back into the settings when the window closes.
   void StoreSettings(int windowWidth) const;
 
+ protected:
+  // Writes the bytes back into the node, packed again when they were shown unpacked. Refused with
+  // HexSaveRefused, the node unchanged, when the bytes are empty (a file of an image holds at
+  // least one byte) or too large for a node.
+  void SaveToNode() override;
+
  private:
-  HexEditorSession(AppState& app, TTreeNode* node, bool decompress, std::vector<uint8_t> bytes);
+  HexEditorDocument(EditorContext& context, TTreeNode& node, bool decompress,
+                    std::vector<uint8_t> bytes);
   void TooLarge() const;
 
-  AppState& app_;
-  TTreeNode* node_;
   bool decompress_;
   HexDocument doc_;
 };
