@@ -69,4 +69,36 @@ bool EditorDocument::QueryClose() {
   }
 }
 
+void EditorDocument::ShowError(const std::string& text) const {
+  tessera::ShowError(*App().UserPrompt, text);
+}
+
+std::string EditorDocument::AskFileToOpen(const std::string& filter, const std::string& defaultExt,
+                                          bool startInLastOpened) {
+  AppState& app = App();
+  FileDialogState& d = app.OpenDialog;
+  d.Filter = filter;
+  d.FilterIndex = 1;
+  d.DefaultExt = defaultExt;
+  d.FileName.clear();
+  // One file: a multiple choice left by another command does not carry over.
+  d.MultiSelect = false;
+  if (startInLastOpened) d.InitialDir = app.LastOpenedDirectory;
+  if (!app.RunOpenDialog()) return {};
+  return d.FileName;
+}
+
+std::string EditorDocument::AskFileToSave(const std::string& filter, const std::string& defaultExt,
+                                          bool clearFileName) {
+  AppState& app = App();
+  FileDialogState& d = app.SaveDialog;
+  d.Filter = filter;
+  d.FilterIndex = 1;
+  d.DefaultExt = defaultExt;
+  if (clearFileName) d.FileName.clear();
+  d.InitialDir = app.LastSavedDirectory;
+  if (!app.RunSaveDialog()) return {};
+  return d.FileName;
+}
+
 }  // namespace tessera

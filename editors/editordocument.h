@@ -69,7 +69,20 @@ class EditorDocument {
   // Cancel keeps the window open and changes nothing.
   bool QueryClose();
 
+  // An error box with one OK button.
+  void ShowError(const std::string& text) const;
+
  protected:
+  // The main window's shared open dialog for an import: filter index 1, the filter and default
+  // extension given, an empty file name, started in LastOpenedDirectory unless told to keep the
+  // directory it had. The file chosen, or empty when the dialog was cancelled or gave no name.
+  std::string AskFileToOpen(const std::string& filter, const std::string& defaultExt,
+                            bool startInLastOpened = true);
+  // The shared save dialog for an export: filter index 1, the filter and default extension
+  // given, started in LastSavedDirectory; the file name is cleared only when asked.
+  std::string AskFileToSave(const std::string& filter, const std::string& defaultExt,
+                            bool clearFileName);
+
   // Encodes the resource object into the node.
   virtual void SaveToNode() = 0;
   virtual void SendChangeNotice();

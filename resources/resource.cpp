@@ -12,6 +12,17 @@ ResourceStatus ResourceStatus::FieldTooLarge(std::string_view field) {
                  " es demasiado grande !");
 }
 
+std::string ResourceStatus::Text(const MessageTable& messages) const {
+  if (!refused_) return {};
+  if (positions_.empty()) return ownText_;
+  std::string text;
+  for (int position : positions_) {
+    if (!text.empty()) text += "\r\n";
+    text += messages[position];
+  }
+  return text;
+}
+
 ResourceStatus UnpackNode(const TTreeNode* node, std::vector<uint8_t>& raw, size_t capacity) {
   if (node == nullptr || !node->IsFile()) return ResourceStatus::Refused(kMalformedResourceMessage);
   const TNodeData& record = node->Data();

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <span>
 #include <string>
@@ -15,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "firmware/messagetable.h"
 #include "firmware/nodes.h"
 
 namespace tessera {
@@ -33,37 +35,37 @@ inline constexpr char kCannotWriteFileMessage[] = "\xA1 El fichero no se ha podi
 inline constexpr char kNotABitmapMessage[] = "\xA1 El fichero no es un Bitmap correcto !";
 
 // The outcome of a resource routine that can refuse: success, or the message that the calling
-// window shows, either a position of the message table or (where the table has no text for the
-// case) a text of our own. Texts are Windows-1252 bytes.
+// window shows: texts of the message table by position (several are joined by CR LF), or, where
+// the table has no text for the case, a text of our own. Texts are Windows-1252 bytes.
 class ResourceStatus {
  public:
   ResourceStatus() = default;  // success
   static ResourceStatus Ok() { return {}; }
-  static ResourceStatus Refused(int position) { return ResourceStatus(position, {}); }
+  static ResourceStatus Refused(int position) { return ResourceStatus({position}, {}); }
+  static ResourceStatus Refused(std::initializer_list<int> positions) {
+    return ResourceStatus(std::vector<int>(positions), {});
+  }
   static ResourceStatus Refused(std::string ownText) {
-    return ResourceStatus(-1, std::move(ownText));
+    return ResourceStatus({}, std::move(ownText));
   }
   // An encoded value that does not fit its field in the file: nothing is written.
   static ResourceStatus FieldTooLarge(std::string_view field);
 
   bool IsOk() const { return !refused_; }
   explicit operator bool() const { return IsOk(); }
-  // The message-table position of a refusal, or -1 when it carries its own text.
-  int Position() const { return position_; }
+  // The (first) message-table position of a refusal, or -1 when it carries its own text.
+  int Position() const { return positions_.empty() ? -1 : positions_.front(); }
+  const std::vector<int>& Positions() const { return positions_; }
   const std::string& OwnText() const { return ownText_; }
-  // The text to show, given the message table (anything indexable by position giving a string).
-  template <class Table>
-  std::string Text(const Table& messages) const {
-    if (!refused_) return {};
-    return position_ >= 0 ? std::string(messages[position_]) : ownText_;
-  }
+  // The text to show; empty on success.
+  std::string Text(const MessageTable& messages) const;
 
  private:
-  ResourceStatus(int position, std::string ownText)
-      : refused_(true), position_(position), ownText_(std::move(ownText)) {}
+  ResourceStatus(std::vector<int> positions, std::string ownText)
+      : refused_(true), positions_(std::move(positions)), ownText_(std::move(ownText)) {}
 
   bool refused_ = false;
-  int position_ = -1;
+  std::vector<int> positions_;
   std::string ownText_;
 };
 

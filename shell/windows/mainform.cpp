@@ -17,6 +17,7 @@
 #include <QTreeView>
 
 #include "editors/windows/editorwindow.h"
+#include "editors/windows/paletteeditor.h"
 #include "editors/windows/visibilitydialog.h"
 #include "shell/configuration.h"
 #include "shell/language.h"
@@ -132,6 +133,8 @@ TMainForm::TMainForm(AppState& app, QWidget* parent)
   statusBar()->addWidget(statusText_, 1);
 
   form13_ = new TForm13(app_.Messages, this);
+  SetEditorOpener(EditorKind::Palette,
+                  [this](TTreeNode* node, bool) { return OpenPaletteEditor(node); });
 
   BuildActions();
   BuildToolBar();
@@ -399,6 +402,8 @@ void TMainForm::ToolButton2Click() { session_.SaveFirmware(); }
 void TMainForm::SetEditorOpener(EditorKind kind, EditorOpener opener) {
   openers_[static_cast<size_t>(kind)] = std::move(opener);
 }
+
+TEditorWindow* TMainForm::OpenPaletteEditor(TTreeNode* node) { return TForm3::Create(*this, node); }
 
 QMdiSubWindow* TMainForm::SubWindowOf(const TEditorWindow* editor) const {
   return editor != nullptr ? qobject_cast<QMdiSubWindow*>(editor->parentWidget()) : nullptr;

@@ -55,6 +55,10 @@ class TMainForm : public QMainWindow, public EditorHost, public EditorContext {
   using EditorOpener = std::function<TEditorWindow*(TTreeNode* node, bool decompress)>;
   void SetEditorOpener(EditorKind kind, EditorOpener opener);
 
+  // The openers of the resource editors: each makes the editor of its kind for a node, or none
+  // after telling the user why the node cannot be edited.
+  TEditorWindow* OpenPaletteEditor(TTreeNode* node);
+
   // The open editor windows, in the order they were opened.
   std::vector<TEditorWindow*> EditorWindows() const;
   // The editor window that shows node, of whatever kind; null when none does.
