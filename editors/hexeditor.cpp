@@ -54,7 +54,7 @@ std::unique_ptr<HexEditorDocument> HexEditorDocument::Open(EditorContext& contex
   // Decoded in full up to what a document may hold; the decoder says when the stream goes on.
   UnpackResult unpacked = UnpackData(stored, std::min(UnpackBound(stored.size()), kMaxHexDocument));
   if (unpacked.Cut) {
-    ShowError(*context.App().UserPrompt, kHexTextTooLargeToShow);
+    tessera::ShowError(*context.App().UserPrompt, kHexTextTooLargeToShow);
     return nullptr;
   }
   return std::unique_ptr<HexEditorDocument>(
@@ -75,7 +75,7 @@ std::string HexEditorDocument::Caption() const {
   return EditorCaption(App().Messages[kMsgHexTitle], " ", *nodoAbierto);
 }
 
-void HexEditorDocument::TooLarge() const { ShowError(*App().UserPrompt, kHexTextTooLarge); }
+void HexEditorDocument::TooLarge() const { ShowError(kHexTextTooLarge); }
 
 std::optional<std::string> HexEditorDocument::Copy() const {
   if (doc_.GetSelCount() == 0) return std::nullopt;
@@ -139,19 +139,17 @@ HexStatus HexEditorDocument::Status() const {
 
 bool HexEditorDocument::Find(std::string_view field, FindMode mode) {
   if (FindNext(doc_, SearchPattern(field, mode), mode)) return true;
-  ShowError(*App().UserPrompt, App().Messages[kMsgNotFound]);
+  ShowError(App().Messages[kMsgNotFound]);
   return false;
 }
 
 void HexEditorDocument::Import() {
-  FileDialogState& d = App().OpenDialog;
-  d.Filter = App().Messages[kMsgAllFilesFilter];
-  d.FilterIndex = 1;
-  d.FileName.clear();
-  d.InitialDir = App().LastOpenedDirectory;
-  if (!App().RunOpenDialog() || d.FileName.empty()) return;
+  // The dialog keeps the default extension it last had.
+  const std::string file =
+      AskFileToOpen(App().Messages[kMsgAllFilesFilter], App().OpenDialog.DefaultExt);
+  if (file.empty()) return;
   std::vector<uint8_t> bytes;
-  switch (ReadFileLimited(d.FileName, kMaxHexDocument, bytes)) {
+  switch (ReadFileLimited(file, kMaxHexDocument, bytes)) {
     case ReadStatus::Ok:
       doc_.LoadBytes(bytes);
       Modified = true;
@@ -160,21 +158,18 @@ void HexEditorDocument::Import() {
       TooLarge();
       return;
     case ReadStatus::CannotOpen:
-      ShowError(*App().UserPrompt, std::string(kHexTextCannotRead) + "\r\n" + PathText(d.FileName));
+      ShowError(std::string(kHexTextCannotRead) + "\r\n" + PathText(file));
       return;
   }
 }
 
 void HexEditorDocument::Export() {
-  FileDialogState& d = App().SaveDialog;
-  d.Filter = App().Messages[kMsgAllFilesFilter];
-  d.FilterIndex = 1;
-  d.FileName.clear();
-  d.InitialDir = App().LastSavedDirectory;
-  if (!App().RunSaveDialog() || d.FileName.empty()) return;
+  const std::string file =
+      AskFileToSave(App().Messages[kMsgAllFilesFilter], App().SaveDialog.DefaultExt, true);
+  if (file.empty()) return;
   const std::vector<uint8_t> bytes = doc_.AllBytes();
-  if (IsReadOnlyTarget(d.FileName) || !WriteFileReplacing(d.FileName, bytes)) {
-    ShowError(*App().UserPrompt, std::string(kHexTextCannotWrite) + "\r\n" + PathText(d.FileName));
+  if (IsReadOnlyTarget(file) || !WriteFileReplacing(file, bytes)) {
+    ShowError(std::string(kHexTextCannotWrite) + "\r\n" + PathText(file));
   }
 }
 
