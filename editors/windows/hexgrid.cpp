@@ -215,16 +215,24 @@ void THexGrid::paintEvent(QPaintEvent* event) {
     }
   }
 
-  // The caret: a box on its digit or character, a dotted one on the same byte in the other column.
+  // The caret: its digit or character drawn inverted, a dotted box round the same byte in the
+  // other column.
   const size_t caret = doc_->GetCursorPosition();
-  if (caret <= size) {
+  const auto bplSize = static_cast<size_t>(bpl);
+  if (caret <= size && caret / bplSize >= first && caret / bplSize < first + rows) {
     const bool inChar = doc_->GetInCharField();
-    const QRect active = CellRect(caret, inChar, inChar ? 0 : doc_->CaretNibble());
+    const int nibble = inChar ? 0 : doc_->CaretNibble();
+    const QRect active = CellRect(caret, inChar, nibble);
     QRect other = CellRect(caret, !inChar, 0);
     if (inChar) other.setWidth(2 * cellWidth_);
     const QColor ink = hasFocus() ? pal.color(QPalette::Text) : pal.color(QPalette::Mid);
-    p.setPen(QPen(ink, 2));
-    p.drawRect(active.adjusted(1, 1, -1, -1));
+    p.fillRect(active, ink);
+    if (caret < size) {
+      const uint8_t b = doc_->At(caret);
+      const QChar shown = inChar ? ShownChar(b) : DigitChar(nibble == 0 ? b >> 4 : b);
+      p.setPen(pal.color(QPalette::Base));
+      p.drawText(active.x(), active.y() + ascent_, QString(shown));
+    }
     p.setPen(QPen(ink, 1, Qt::DotLine));
     p.drawRect(other.adjusted(0, 0, -1, -1));
   }

@@ -17,6 +17,8 @@
 #include <QTreeView>
 
 #include "editors/windows/editorwindow.h"
+#include "editors/windows/hexfinddialog.h"
+#include "editors/windows/hexwindow.h"
 #include "editors/windows/paletteeditor.h"
 #include "editors/windows/visibilitydialog.h"
 #include "shell/configuration.h"
@@ -135,6 +137,11 @@ TMainForm::TMainForm(AppState& app, QWidget* parent)
   form13_ = new TForm13(app_.Messages, this);
   SetEditorOpener(EditorKind::Palette,
                   [this](TTreeNode* node, bool) { return OpenPaletteEditor(node); });
+  // The hex editor's find dialog serves every hex window of the run.
+  TForm8::Shared(this, app_.Messages);
+  SetEditorOpener(EditorKind::Hex, [this](TTreeNode* node, bool decompress) {
+    return TForm7::Create(*this, node, decompress);
+  });
 
   BuildActions();
   BuildToolBar();
