@@ -376,6 +376,35 @@ class HexWindowTest : public QObject {
     QVERIFY(w->CloseWindow());
   }
 
+  // A file of 16 MB: the window opens on it, goes to its end and back, and takes a paste at its
+  // first byte; the grid reads only the rows it shows.
+  void aLargeFile() {
+    Program p;
+    TTreeNode* dir = p.Node("DATA");
+    Bytes big(16 * 1024 * 1024);
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>(i * 7 + i / 4096);
+    TTreeNode* node = AddNode(big.data(), static_cast<int32_t>(big.size()), "BIG.da0", dir,
+                              p.form->Tree(), NodeKind::File);
+    TForm7* w = p.OpenHex(node, false);
+    QVERIFY(w != nullptr);
+    WAIT_FOR(w->isVisible(), "the hex window to show");
+    THexGrid* g = w->HexEditor1();
+    QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(w->Label(2)->text(), QStringLiteral("01000000"));
+    QCOMPARE(g->FirstVisibleRow() + size_t(g->VisibleRows()), big.size() / 16 + 1);
+    QTest::keyClick(g, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(g->FirstVisibleRow(), size_t{0});
+    QApplication::clipboard()->setText(QStringLiteral("CAFE"));
+    QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w->Label(2)->text(), QStringLiteral("00000002"));
+    const HexDocument& d = w->Document().Document();
+    QCOMPARE(d.GetDataSize(), big.size() + 2);
+    QCOMPARE(d.BufferFromFile(0, 3), (Bytes{0xCA, 0xFE, big[0]}));
+    QCOMPARE(d.At(d.GetDataSize() - 1), big.back());
+    p.prompt.Answers = {MsgResult::No};
+    QVERIFY(w->CloseWindow());
+  }
+
   void picture() {
     Program p;
     TForm7* w = p.OpenHex(p.Node("PLAIN.da0"), false);
