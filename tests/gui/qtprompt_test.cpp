@@ -5,48 +5,20 @@
 
 #include <QFile>
 #include <QFileDialog>
-#include <QListView>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
-#include <functional>
+
+#include "gui/dialogdriver.h"
 
 using namespace tessera;
+using tessera::testing::ChooseListedFile;
+using tessera::testing::DialogButton;
+using tessera::testing::DialogDriver;
+using tessera::testing::ListedFiles;
 
 Q_DECLARE_METATYPE(tessera::MsgButtons)
 Q_DECLARE_METATYPE(tessera::MsgResult)
-
-namespace {
-
-// Runs action on the next modal widget that appears, once.
-void OnNextModal(std::function<void(QWidget*)> action) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, action] {
-    if (QWidget* w = QApplication::activeModalWidget()) {
-      timer->stop();
-      timer->deleteLater();
-      action(w);
-    }
-  });
-  timer->start();
-}
-
-QStringList ListedFiles(QFileDialog& dialog) {
-  auto* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
-  QStringList names;
-  if (list == nullptr) return names;
-  const QModelIndex root = list->rootIndex();
-  for (int r = 0; r < list->model()->rowCount(root); ++r) {
-    names << list->model()->index(r, 0, root).data().toString();
-  }
-  names.sort();
-  return names;
-}
-
-}  // namespace
 
 class QtPromptTest : public QObject {
   Q_OBJECT
@@ -82,23 +54,29 @@ class QtPromptTest : public QObject {
     QStringList seen;
     QString text;
     Qt::TextFormat format = Qt::AutoText;
-    OnNextModal([&](QWidget* w) {
-      auto* box = qobject_cast<QMessageBox*>(w);
-      QVERIFY(box != nullptr);
-      static const std::pair<QMessageBox::StandardButton, const char*> kNames[] = {
-          {QMessageBox::Ok, "Ok"},           {QMessageBox::Yes, "Yes"},
-          {QMessageBox::No, "No"},           {QMessageBox::Cancel, "Cancel"},
-          {QMessageBox::NoToAll, "NoToAll"}, {QMessageBox::YesToAll, "YesToAll"}};
-      for (const auto& [b, name] : kNames) {
-        if (box->button(b) != nullptr) seen << QString::fromLatin1(name);
-      }
-      text = box->text();
-      format = box->textFormat();
-      box->button(static_cast<QMessageBox::StandardButton>(press))->click();
-    });
+    DialogDriver<QMessageBox> driver;
+    driver.Step(
+        QStringLiteral("the box with the button to press"),
+        [&](QMessageBox& box) {
+          return box.button(static_cast<QMessageBox::StandardButton>(press)) != nullptr;
+        },
+        [&](QMessageBox& box) {
+          static const std::pair<QMessageBox::StandardButton, const char*> kNames[] = {
+              {QMessageBox::Ok, "Ok"},           {QMessageBox::Yes, "Yes"},
+              {QMessageBox::No, "No"},           {QMessageBox::Cancel, "Cancel"},
+              {QMessageBox::NoToAll, "NoToAll"}, {QMessageBox::YesToAll, "YesToAll"}};
+          seen.clear();
+          for (const auto& [b, name] : kNames) {
+            if (box.button(b) != nullptr) seen << QString::fromLatin1(name);
+          }
+          text = box.text();
+          format = box.textFormat();
+          box.button(static_cast<QMessageBox::StandardButton>(press))->click();
+        });
     QtPrompt prompt;
     // Markup in a text is shown as it stands; 0xBF is the opening question mark.
     const MsgResult r = prompt.Message(MsgIcon::Confirmation, buttons, "\xBF <b>Guardar</b> ?");
+    QVERIFY2(driver.Finished(), qPrintable(driver.Failure()));
     QCOMPARE(r, answer);
     QCOMPARE(seen, offered);
     QCOMPARE(text, QString::fromUtf8("¿ <b>Guardar</b> ?"));
@@ -150,35 +128,66 @@ class QtPromptTest : public QObject {
   }
 
   void cancelledDialogChangesNothing() {
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("kept.b")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
     FileDialogState state;
     state.Filter = "A|*.a|B|*.b";
     state.FilterIndex = 2;
+    state.InitialDir = dir.path().toStdString();
     state.FileName = "kept.b";
-    OnNextModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    DialogDriver<QFileDialog> driver;
+    driver.Step(
+        QStringLiteral("kept.b listed, with a Cancel button"),
+        [](QFileDialog& d) {
+          return ListedFiles(d).contains(QStringLiteral("kept.b")) &&
+                 DialogButton(d, QDialogButtonBox::Cancel) != nullptr;
+        },
+        [](QFileDialog& d) { DialogButton(d, QDialogButtonBox::Cancel)->click(); });
     QtPrompt prompt;
-    QVERIFY(!prompt.RunOpenDialog(state));
+    const bool chosen = prompt.RunOpenDialog(state);
+    QVERIFY2(driver.Finished(), qPrintable(driver.Failure()));
+    QVERIFY(!chosen);
     QCOMPARE(state.FilterIndex, 2);
     QCOMPARE(state.FileName, std::string("kept.b"));
   }
 
   void acceptedDialogReturnsTheChoice() {
     QTemporaryDir dir;
-    QFile f(dir.filePath(QStringLiteral("IMAGE.BIN")));
+    const QString image = dir.filePath(QStringLiteral("IMAGE.BIN"));
+    QFile f(image);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
     FileDialogState state;
     state.Filter = "A|*.rcu|B|*.bin";
     state.InitialDir = dir.path().toStdString();
-    OnNextModal([&](QWidget* w) {
-      auto* d = qobject_cast<QFileDialog*>(w);
-      d->selectNameFilter(QStringLiteral("B (*.bin)"));
-      d->selectFile(dir.filePath(QStringLiteral("IMAGE.BIN")));
-      QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
-    });
+    // The file shows only once the user picked the filter that lists it.
+    DialogDriver<QFileDialog> driver;
+    driver.Step(
+        QStringLiteral("the dialog with its file list and buttons"),
+        [](QFileDialog& d) {
+          return d.findChild<QListView*>(QStringLiteral("listView")) != nullptr &&
+                 DialogButton(d, QDialogButtonBox::Open) != nullptr;
+        },
+        [](QFileDialog& d) { d.selectNameFilter(QStringLiteral("B (*.bin)")); });
+    driver.Step(
+        QStringLiteral("IMAGE.BIN listed under the filter B"),
+        [](QFileDialog& d) { return ListedFiles(d).contains(QStringLiteral("IMAGE.BIN")); },
+        [](QFileDialog& d) { ChooseListedFile(d, QStringLiteral("IMAGE.BIN")); });
+    driver.Step(
+        QStringLiteral("IMAGE.BIN chosen with Open enabled"),
+        [&](QFileDialog& d) {
+          return d.selectedFiles() == QStringList{image} &&
+                 DialogButton(d, QDialogButtonBox::Open)->isEnabled();
+        },
+        [](QFileDialog& d) { DialogButton(d, QDialogButtonBox::Open)->click(); });
     QtPrompt prompt;
-    QVERIFY(prompt.RunOpenDialog(state));
+    const bool chosen = prompt.RunOpenDialog(state);
+    QVERIFY2(driver.Finished(), qPrintable(driver.Failure()));
+    QVERIFY(chosen);
     QCOMPARE(state.FilterIndex, 2);
-    QCOMPARE(QString::fromStdString(state.FileName), dir.filePath(QStringLiteral("IMAGE.BIN")));
+    QCOMPARE(QString::fromStdString(state.FileName), image);
   }
 };
 
