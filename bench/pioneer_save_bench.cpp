@@ -74,7 +74,7 @@ Workspace& Files() {
 void BM_OpenAndSavePioneerImage(benchmark::State& state) {
   Workspace& w = Files();
   ScriptedPrompt prompt;
-  AppState app(prompt);
+  FormatContext app(prompt);
   app.Messages.LoadBuiltins();
   size_t files = 0;
   for (auto _ : state) {

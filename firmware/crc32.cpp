@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "firmware/bytes.h"
+#include "platform/bytes.h"
 
 namespace tessera {
 

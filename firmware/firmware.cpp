@@ -17,13 +17,13 @@ std::string FilterDescription(const std::string& filter) {
 
 }  // namespace
 
-TFirmware::TFirmware(std::string fileName, int type, TNodeTree& tree, AppState& app)
+TFirmware::TFirmware(std::string fileName, int type, TNodeTree& tree, FormatContext& app)
     : FileName(std::move(fileName)), Tree(&tree), app_(&app) {
   SetTypeConstants(type);
   if (receiver_ != nullptr) Loaded = RunLoader();
 }
 
-TFirmware::TFirmware(std::string fileName, int type, TNodeTree& tree, AppState& app,
+TFirmware::TFirmware(std::string fileName, int type, TNodeTree& tree, FormatContext& app,
                      std::vector<uint8_t> fileBytes)
     : FileName(std::move(fileName)), Tree(&tree), app_(&app), fileBytes_(std::move(fileBytes)) {
   SetTypeConstants(type);

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "firmware/context.h"
 #include "firmware/nodes.h"
 #include "firmware/receivertypes.h"
-#include "shell/appstate.h"
 
 namespace tessera {
 
@@ -19,10 +19,10 @@ class TFirmware {
  public:
   // Reads the file and builds the tree. A type outside 1 to 31 sets nothing and leaves Loaded
   // false without a message; every other failure is reported through the prompt by the loader.
-  TFirmware(std::string fileName, int type, TNodeTree& tree, AppState& app);
+  TFirmware(std::string fileName, int type, TNodeTree& tree, FormatContext& app);
   // The same with the file's bytes already in memory (fuzzing, tests): every step after the read
   // runs as for a file on disk, including the size rule.
-  TFirmware(std::string fileName, int type, TNodeTree& tree, AppState& app,
+  TFirmware(std::string fileName, int type, TNodeTree& tree, FormatContext& app,
             std::vector<uint8_t> fileBytes);
   TFirmware(const TFirmware&) = delete;
   TFirmware& operator=(const TFirmware&) = delete;
@@ -87,8 +87,8 @@ class TFirmware {
   // The type's file-dialog filter: description, "|" and pattern, in the language of the open.
   std::string TypeFilter;
 
-  // The program state: messages, options, dialogs and the prompt.
-  AppState& App() const { return *app_; }
+  // What the formats need of the program: messages, options, dialogs, fonts and the prompt.
+  FormatContext& App() const { return *app_; }
   // The row of the receiver type; null for a type outside 1 to 31.
   const ReceiverType* Receiver() const { return receiver_; }
 
@@ -109,7 +109,7 @@ class TFirmware {
   bool RunLoader();
   bool RunWriter();
 
-  AppState* app_;
+  FormatContext* app_;
   const ReceiverType* receiver_ = nullptr;
   std::optional<std::vector<uint8_t>> fileBytes_;
 };

@@ -36,7 +36,7 @@ bool TMHWFont::LoadFromFirmwareBE(const TFirmware& firmware) {
 }
 
 bool TMHWFont::LoadForFirmware(const TFirmware& firmware) {
-  AppState& app = firmware.App();
+  FormatContext& app = firmware.App();
   const ReceiverType* type = firmware.Receiver();
   // Read after the load: the Strong loader ticks the option for an image without its fonts.
   if (app.Usararchivosexternos1 || type == nullptr ||
@@ -48,7 +48,7 @@ bool TMHWFont::LoadForFirmware(const TFirmware& firmware) {
 }
 
 bool TMHWFont::WriteToImage(const TFirmware& firmware, std::span<uint8_t> out) {
-  AppState& app = firmware.App();
+  FormatContext& app = firmware.App();
   if (app.Usararchivosexternos1) return true;
   const std::optional<std::string> refusal =
       CheckAndWrite(out, ImageInfoOf(firmware), firmware.HasFonts, app.Messages);

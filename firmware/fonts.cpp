@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "firmware/bytes.h"
+#include "firmware/context.h"
 #include "firmware/fontlayout.h"
+#include "platform/bytes.h"
 #include "platform/files.h"
-#include "shell/appstate.h"
 
 namespace tessera {
 
@@ -292,7 +292,7 @@ std::string fontlayout::FontFileName(const std::string& appDir, int n) {
   return appDir + "fuente" + std::to_string(n) + ".font";
 }
 
-bool TMHWFont::LoadFromFiles(AppState& app) {
+bool TMHWFont::LoadFromFiles(FormatContext& app) {
   std::array<std::optional<std::vector<uint8_t>>, 3> files;
   for (int n = 1; n <= 3; ++n) {
     std::vector<uint8_t>& bytes = files[static_cast<size_t>(n - 1)].emplace();

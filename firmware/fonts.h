@@ -13,7 +13,7 @@
 namespace tessera {
 
 class TFirmware;
-struct AppState;
+struct FormatContext;
 class MessageTable;
 
 // The receivers draw their on-screen text with bitmap fonts kept in the flash image outside its
@@ -114,7 +114,7 @@ class TMHWFont {
   bool LoadFromFirmwareBE(const TFirmware& firmware);
   // False without a message when a file is missing: the program then goes on with three empty
   // fonts.
-  bool LoadFromFiles(AppState& app);
+  bool LoadFromFiles(FormatContext& app);
   // The reader the main window uses after an open: the font files while the option
   // "&Usar archivos externos" is ticked or the type keeps no fonts, else the type's image reader.
   bool LoadForFirmware(const TFirmware& firmware);

@@ -2,10 +2,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "firmware/bytes.h"
 #include "firmware/fontlayout.h"
 #include "firmware/fonts.h"
-#include "shell/messagetable.h"
+#include "firmware/messagetable.h"
+#include "platform/bytes.h"
 
 namespace tessera {
 

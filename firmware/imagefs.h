@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "firmware/bytes.h"
+#include "platform/bytes.h"
 
 namespace tessera {
 

@@ -99,15 +99,11 @@ ReadBackResult ReadBack(const TFirmware& fw, const TNodeTree& tree,
   ReadBackResult result;
   // The loader must not show anything: what it would say becomes the cause.
   ScriptedPrompt quiet;
-  // What a loader reads of the program state: the texts and the option checks. Whatever it sets
-  // there stays in the scratch state.
-  const AppState& app = fw.App();
-  AppState scratchApp(quiet);
-  scratchApp.Messages = app.Messages;
-  scratchApp.Usararchivosexternos1 = app.Usararchivosexternos1;
-  scratchApp.abladelongitudesalprincipio1 = app.abladelongitudesalprincipio1;
+  // The loader sees the texts, options and settings of the open; whatever it sets there stays in
+  // the scratch copy.
+  FormatContext scratch = fw.App().ScratchCopy(quiet);
   TNodeTree scratchTree;
-  TFirmware again(fw.FileName, fw.FirmwareType, scratchTree, scratchApp, bytes);
+  TFirmware again(fw.FileName, fw.FirmwareType, scratchTree, scratch, bytes);
   const FieldCheck checks[] = {
       {again.RootTable, expected.RootTable,
        "La tabla de directorios se encontrar\xED"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "firmware/bytes.h"
+#include "platform/bytes.h"
 
 namespace tessera {
 

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <optional>
 
-#include "firmware/bytes.h"
 #include "firmware/crc32.h"
 #include "firmware/firmware.h"
 #include "firmware/fonts.h"
 #include "firmware/nodes.h"
+#include "platform/bytes.h"
 
 namespace tessera {
 
@@ -636,7 +636,7 @@ bool SaveLaidOut(TFirmware& fw, bool fixed) {
   // The fonts go into the laid copy (on a copy of the fonts, whose glyph offsets follow the new
   // layout only once the file is written), and then the CRC table over the final bytes.
   std::optional<TMHWFont> relaid;
-  AppState& app = fw.App();
+  FormatContext& app = fw.App();
   if (!fixed && fw.HasFonts && app.CurrentFonts != nullptr) {
     relaid = *app.CurrentFonts;
     if (!relaid->WriteToImage(fw, layout.Bytes)) return false;

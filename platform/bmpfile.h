@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "firmware/bytes.h"
 #include "platform/bitmap.h"
+#include "platform/bytes.h"
 
 namespace tessera {
 

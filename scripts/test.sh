@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with the address and undefined-behaviour
-# sanitizers and runs every test: unit tests, window tests (offscreen) and the fuzz targets.
+# Checks that the includes keep to the layers, installs what is missing, builds everything with
+# the address and undefined-behaviour sanitizers and runs every test: unit tests, window tests
+# (offscreen) and the fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/check-layers.sh
 scripts/install-deps.sh
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -1,14 +1,12 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
-#include <memory>
 #include <string>
 
-#include "firmware/fonts.h"
+#include "firmware/context.h"
 #include "platform/prompt.h"
 #include "shell/asmtables.h"
-#include "shell/messagetable.h"
+#include "shell/languagekeys.h"
 
 namespace tessera {
 
@@ -29,19 +27,14 @@ inline std::array<LanguageSlot, kLanguageSlotCount> StartLanguageSlots() {
   return slots;
 }
 
-// The program-wide state: the settings, the option checks of the main menu, the text table and the
-// shared file dialogs. One object is made at start-up and passed to whatever needs it.
-struct AppState {
-  explicit AppState(Prompt& prompt) : UserPrompt(&prompt) {}
-
-  Prompt* UserPrompt;
-  MessageTable Messages;
+// The program-wide state: what the formats need of the program (the context) and what only the
+// shell keeps: the rest of the settings, the language menu and the script machine's tables. One
+// object is made at start-up and passed to whatever needs it.
+struct AppState : FormatContext {
+  explicit AppState(Prompt& prompt) : FormatContext(prompt) {}
 
   // Directories and layout kept in the settings file.
-  std::string AppDir;
   std::string IniDir;
-  std::string LastOpenedDirectory;
-  std::string LastSavedDirectory;
   std::string LastInsertDirectory;
   std::string LastExportDirectory;
   int LastFirmwareTypeOpened = 1;
@@ -52,15 +45,6 @@ struct AppState {
   bool FirmwareModified = false;
   bool RelativePositions = false;
 
-  // Option checks of the main menu, named after their menu items.
-  bool Usararchivosexternos1 = false;
-  bool abladelongitudesalprincipio1 = true;
-  bool Limitarpanelescon183elementos1 = false;
-  bool Cambiaraminusculascuandoseimportanarchivos1 = false;
-  bool Abrirresultadosdebusqueda1 = false;
-  bool Comprimirinsertandoarchivosdesdetslozub1 = false;
-  bool Elementosconposicionesrelativasapaneldefondo1 = true;
-
   // The language menu, and the captions and hints that the language last loaded gives the main
   // window's menu items and tool buttons.
   std::array<LanguageSlot, kLanguageSlotCount> Languages = StartLanguageSlots();
@@ -69,23 +53,6 @@ struct AppState {
   // The script machine's description tables.
   TAsmInstrTable AsmInstr;
   TVariableTypeTable VariableTypes;
-
-  // The fonts of the open image, read after each successful open; the image writers write them
-  // back and the font editor replaces them. None before the first open.
-  std::unique_ptr<TMHWFont> CurrentFonts;
-
-  // The main window's shared open and save dialogs. Every command shows them through these two
-  // calls: whenever a dialog closes, accepted or not, its directory goes back into
-  // LastOpenedDirectory or LastSavedDirectory (the command may then set the directory of the file
-  // actually chosen).
-  FileDialogState OpenDialog;
-  FileDialogState SaveDialog;
-  bool RunOpenDialog();
-  bool RunSaveDialog();
 };
-
-// The directory as the dialogs remember it: one trailing separator removed, except after a drive
-// letter ("C:\") or for the file-system root ("/").
-std::string DialogDirectory(const std::string& dir);
 
 }  // namespace tessera

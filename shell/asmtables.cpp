@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "firmware/bytes.h"
+#include "platform/bytes.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "platform/inifile.h"

@@ -1,8 +1,8 @@
 #include "shell/maincommands.h"
 
-#include "firmware/bytes.h"
 #include "firmware/firmware.h"
 #include "firmware/nodes.h"
+#include "platform/bytes.h"
 
 namespace tessera {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/messagetable.h"
+#include "shell/languagekeys.h"
 
 namespace tessera {
 

@@ -1,7 +1,7 @@
 #include "shell/statustext.h"
 
-#include "firmware/bytes.h"
 #include "firmware/nodes.h"
+#include "platform/bytes.h"
 #include "shell/maincommands.h"
 
 namespace tessera {

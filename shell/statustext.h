@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/messagetable.h"
+#include "firmware/messagetable.h"
 
 namespace tessera {
 

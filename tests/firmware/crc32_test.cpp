@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "firmware/bytes.h"
+#include "platform/bytes.h"
 
 namespace tessera {
 namespace {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "firmware/bytes.h"
+#include "firmware/context.h"
 #include "fixtures/externaltool.h"
 #include "fixtures/fontfixture.h"
 #include "fixtures/tempdir.h"
+#include "platform/bytes.h"
 #include "platform/prompt.h"
-#include "shell/appstate.h"
 
 namespace tessera {
 namespace {
@@ -205,7 +205,7 @@ class FontFiles : public ::testing::Test {
 
   testing::TempDir dir_{"fonts"};
   ScriptedPrompt prompt_;
-  AppState app_{prompt_};
+  FormatContext app_{prompt_};
 };
 
 TEST_F(FontFiles, ThreeFilesWithTheWidthTableFirstOrLast) {

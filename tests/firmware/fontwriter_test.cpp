@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "firmware/bytes.h"
 #include "firmware/fonts.h"
+#include "firmware/messagetable.h"
 #include "fixtures/fontfixture.h"
-#include "shell/messagetable.h"
+#include "platform/bytes.h"
 
 namespace tessera {
 namespace {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "firmware/bytes.h"
 #include "firmware/firmware.h"
 #include "fixtures/loadsession.h"
 #include "fixtures/pioneerimage.h"
+#include "platform/bytes.h"
 
 namespace tessera {
 namespace {

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "firmware/bytes.h"
 #include "firmware/firmware.h"
 #include "firmware/fonts.h"
 #include "fixtures/externaltool.h"
 #include "fixtures/fontfixture.h"
 #include "fixtures/pioneerimage.h"
 #include "fixtures/tempdir.h"
+#include "platform/bytes.h"
 #include "platform/files.h"
 
 namespace tessera {
@@ -88,7 +88,7 @@ std::vector<uint8_t> WithCrcTable(std::vector<uint8_t> bytes, int type) {
 struct Session {
   Session() : app(prompt) { app.Messages.LoadBuiltins(); }
   ScriptedPrompt prompt;
-  AppState app;
+  FormatContext app;
   TNodeTree tree;
   std::unique_ptr<TFirmware> fw;
 

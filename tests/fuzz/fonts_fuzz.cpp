@@ -6,7 +6,7 @@
 
 #include "firmware/fontlayout.h"
 #include "firmware/fonts.h"
-#include "shell/messagetable.h"
+#include "firmware/messagetable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tessera;

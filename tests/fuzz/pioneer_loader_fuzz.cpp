@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> file = fuzzing::PioneerFuzzFile(data, size, type);
   const size_t fileSize = file.size();
   ScriptedPrompt prompt;
-  AppState app(prompt);
+  FormatContext app(prompt);
   app.Messages.LoadBuiltins();
   TNodeTree tree;
   TFirmware fw("fuzz.bin", type, tree, app, std::move(file));

@@ -29,7 +29,7 @@ bool Loads(const std::vector<uint8_t>& input, const std::vector<uint8_t>& image)
   std::vector<uint8_t> file = fuzzing::PioneerFuzzFile(input.data(), input.size(), type);
   if (file != image) return false;
   ScriptedPrompt prompt;
-  AppState app(prompt);
+  FormatContext app(prompt);
   app.Messages.LoadBuiltins();
   TNodeTree tree;
   TFirmware fw("seed.bin", type, tree, app, std::move(file));

@@ -1,9 +1,9 @@
-#include "shell/messagetable.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+
+#include "shell/languagekeys.h"
 
 namespace tessera {
 namespace {

@@ -1,4 +1,4 @@
-#include "firmware/bytes.h"
+#include "platform/bytes.h"
 
 #include <gtest/gtest.h>
 

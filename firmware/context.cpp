@@ -1,6 +1,13 @@
-#include "shell/appstate.h"
+#include "firmware/context.h"
 
 namespace tessera {
+
+FormatContext FormatContext::ScratchCopy(Prompt& prompt) const {
+  FormatContext copy(prompt);
+  static_cast<FormatSettings&>(copy) = *this;
+  copy.UserPrompt = &prompt;
+  return copy;
+}
 
 std::string DialogDirectory(const std::string& dir) {
   if (dir.size() <= 1) return dir;
@@ -10,13 +17,13 @@ std::string DialogDirectory(const std::string& dir) {
   return dir.substr(0, dir.size() - 1);
 }
 
-bool AppState::RunOpenDialog() {
+bool FormatContext::RunOpenDialog() {
   const bool accepted = UserPrompt->RunOpenDialog(OpenDialog);
   LastOpenedDirectory = DialogDirectory(OpenDialog.InitialDir);
   return accepted;
 }
 
-bool AppState::RunSaveDialog() {
+bool FormatContext::RunSaveDialog() {
   const bool accepted = UserPrompt->RunSaveDialog(SaveDialog);
   LastSavedDirectory = DialogDirectory(SaveDialog.InitialDir);
   return accepted;

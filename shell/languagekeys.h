@@ -5,18 +5,16 @@
 #include <map>
 #include <string>
 
-namespace tessera {
+#include "firmware/messagetable.h"
 
-// Number of user-interface texts addressed by position.
-inline constexpr int kMessageCount = 361;
+namespace tessera {
 
 // A language file holds the keys "Translation0" to "Translation414". Most of them fill the table;
 // the others set captions and hints of the main window's menu items and tool buttons.
 inline constexpr int kLanguageKeyCount = 415;
 inline constexpr int kMainWindowKeyCount = kLanguageKeyCount - kMessageCount;
 
-// Built-in Spanish text of each position, and the language-file key number behind it.
-extern const std::array<const char*, kMessageCount> kBuiltinMessages;
+// The language-file key number behind each message position.
 extern const std::array<int, kMessageCount> kMessageKeys;
 
 enum class TextProperty { Caption, Hint };
@@ -45,20 +43,5 @@ struct ComponentKey {
   auto operator<=>(const ComponentKey&) const = default;
 };
 using ComponentTexts = std::map<ComponentKey, std::string>;
-
-// The table of user-interface texts in the active language (Windows-1252 bytes).
-// Every position starts empty; a language load fills all of them at once.
-class MessageTable {
- public:
-  const std::string& operator[](int position) const;
-
-  void Set(int position, std::string text);
-
-  // Fills every position with its built-in text.
-  void LoadBuiltins();
-
- private:
-  std::array<std::string, kMessageCount> texts_;
-};
 
 }  // namespace tessera
