@@ -7,13 +7,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
-#include <QListView>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
-#include <functional>
 
 #include "gui/dialogdriver.h"
 #include "shell/windows/toolkittranslation.h"
@@ -39,37 +35,26 @@ QStringList ButtonTexts(const QMessageBox& box) {
   return texts;
 }
 
-// Runs action on the first modal widget that appears while it lives. Whatever the action finds,
-// the widget is ended after it, so that a failed check never leaves a box waiting.
-class ModalWatch {
- public:
-  explicit ModalWatch(std::function<void(QWidget*)> action) {
-    timer_.setInterval(10);
-    QObject::connect(&timer_, &QTimer::timeout, [this, action = std::move(action)] {
-      QWidget* w = QApplication::activeModalWidget();
-      if (w == nullptr) return;
-      timer_.stop();
-      action(w);
-      if (auto* d = qobject_cast<QDialog*>(w); d != nullptr && d->isVisible()) d->done(0);
-    });
-    timer_.start();
-  }
-
- private:
-  QTimer timer_;
-};
-
 // Shows a box through the prompt, reads its button texts and presses the button of press.
-MsgResult AnswerBox(MsgButtons buttons, QMessageBox::StandardButton press, QStringList& texts) {
-  texts.clear();
-  ModalWatch watch([&texts, press](QWidget* w) {
-    if (auto* box = qobject_cast<QMessageBox*>(w)) {
-      texts = ButtonTexts(*box);
-      if (QAbstractButton* b = box->button(press)) b->click();
-    }
-  });
+struct Answered {
+  MsgResult answer = MsgResult::Ok;
+  QStringList texts;
+  QString failure;  // what the driver waited for in vain, if anything
+};
+Answered AnswerBox(MsgButtons buttons, QMessageBox::StandardButton press) {
+  Answered out;
+  DialogDriver<QMessageBox> driver;
+  driver.Step(
+      QStringLiteral("the box with the button to press"),
+      [press](QMessageBox& box) { return box.button(press) != nullptr; },
+      [&out, press](QMessageBox& box) {
+        out.texts = ButtonTexts(box);
+        box.button(press)->click();
+      });
   QtPrompt prompt;
-  return prompt.Message(MsgIcon::Confirmation, buttons, "\xBF Guardar los cambios ?");
+  out.answer = prompt.Message(MsgIcon::Confirmation, buttons, "\xBF Guardar los cambios ?");
+  if (!driver.Finished()) out.failure = driver.Failure();
+  return out;
 }
 
 QString LabelText(const QFileDialog& dialog, const char* name) {
@@ -279,9 +264,10 @@ class QtPromptTest : public QObject {
     QFETCH(MsgResult, answer);
     ToolkitTranslation toolkit;
     QVERIFY2(toolkit.Use("es"), "Qt's Spanish catalogue (qtbase_es.qm) could not be read");
-    QStringList seen;
-    QCOMPARE(AnswerBox(buttons, static_cast<QMessageBox::StandardButton>(press), seen), answer);
-    QCOMPARE(seen, texts);
+    const Answered a = AnswerBox(buttons, static_cast<QMessageBox::StandardButton>(press));
+    QVERIFY2(a.failure.isEmpty(), qPrintable(a.failure));
+    QCOMPARE(a.answer, answer);
+    QCOMPARE(a.texts, texts);
   }
 
   // The file dialogs in Spanish: their labels, their buttons and the question before a file is
@@ -307,20 +293,25 @@ class QtPromptTest : public QObject {
     QFileDialog save;
     ConfigureFileDialog(save, state, true);
     save.show();
-    save.selectFile(existing);
+    // The file is chosen in the list once the list has it, as a user would.
+    QTRY_VERIFY(ChooseListedFile(save, QStringLiteral("OLD.BIN")));
+    QTRY_COMPARE(save.selectedFiles(), QStringList{existing});
     QString question;
     QStringList texts;
-    ModalWatch watch([&](QWidget* w) {
-      if (auto* box = qobject_cast<QMessageBox*>(w)) {
-        question = box->text();
-        texts = ButtonTexts(*box);
-        if (QAbstractButton* no = box->button(QMessageBox::No)) no->click();
-      }
-    });
+    DialogDriver<QMessageBox> driver;
+    driver.Step(
+        QStringLiteral("the question before OLD.BIN is replaced, with a No button"),
+        [](QMessageBox& box) { return box.button(QMessageBox::No) != nullptr; },
+        [&](QMessageBox& box) {
+          question = box.text();
+          texts = ButtonTexts(box);
+          box.button(QMessageBox::No)->click();
+        });
     // The file exists: the dialog asks before it takes the choice, and No keeps it open.
-    save.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))
-        ->button(QDialogButtonBox::Save)
-        ->click();
+    QPushButton* saveButton = DialogButton(save, QDialogButtonBox::Save);
+    QVERIFY(saveButton != nullptr);
+    saveButton->click();
+    QVERIFY2(driver.Finished(), qPrintable(driver.Failure()));
     QVERIFY2(question.contains(QStringLiteral("ya existe")), qPrintable(question));
     QCOMPARE(texts, (QStringList{QStringLiteral("&No"), QString::fromUtf8("&Sí")}));
     QVERIFY(save.isVisible());
@@ -332,9 +323,10 @@ class QtPromptTest : public QObject {
     ToolkitTranslation none(dir.path());
     QVERIFY(!none.Use("es"));
     QCOMPARE(none.Locale(), std::string("en"));
-    QStringList seen;
-    QCOMPARE(AnswerBox(MsgButtons::YesNo, QMessageBox::Yes, seen), MsgResult::Yes);
-    QCOMPARE(seen, (QStringList{"&No", "&Yes"}));
+    Answered a = AnswerBox(MsgButtons::YesNo, QMessageBox::Yes);
+    QVERIFY2(a.failure.isEmpty(), qPrintable(a.failure));
+    QCOMPARE(a.answer, MsgResult::Yes);
+    QCOMPARE(a.texts, (QStringList{"&No", "&Yes"}));
 
     // Only the Spanish catalogue is there: a switch to German keeps the Spanish texts.
     QVERIFY(QFile::copy(ToolkitTranslation::DefaultDirectory() + QStringLiteral("/qtbase_es.qm"),
@@ -343,12 +335,16 @@ class QtPromptTest : public QObject {
     QVERIFY(some.Use("es"));
     QVERIFY(!some.Use("de"));
     QCOMPARE(some.Locale(), std::string("es"));
-    QCOMPARE(AnswerBox(MsgButtons::YesNo, QMessageBox::No, seen), MsgResult::No);
-    QCOMPARE(seen, (QStringList{"&No", QString::fromUtf8("&Sí")}));
+    a = AnswerBox(MsgButtons::YesNo, QMessageBox::No);
+    QVERIFY2(a.failure.isEmpty(), qPrintable(a.failure));
+    QCOMPARE(a.answer, MsgResult::No);
+    QCOMPARE(a.texts, (QStringList{"&No", QString::fromUtf8("&Sí")}));
     // English is Qt's own language: no catalogue needed, and the Spanish one goes.
     QVERIFY(some.Use("en"));
-    QCOMPARE(AnswerBox(MsgButtons::YesNo, QMessageBox::No, seen), MsgResult::No);
-    QCOMPARE(seen, (QStringList{"&No", "&Yes"}));
+    a = AnswerBox(MsgButtons::YesNo, QMessageBox::No);
+    QVERIFY2(a.failure.isEmpty(), qPrintable(a.failure));
+    QCOMPARE(a.answer, MsgResult::No);
+    QCOMPARE(a.texts, (QStringList{"&No", "&Yes"}));
   }
 
   void localeOfLanguageNames_data() {
