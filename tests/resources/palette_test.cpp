@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -104,8 +105,12 @@ TEST_F(PaletteTest, ExportsJascTextWithCrLfAndNoModes) {
   want += "7 70 100\r\n";
   EXPECT_EQ(dir_.Read("old.pal"), want);
 
-  EXPECT_FALSE(palette->ExportJascPal(File("no/such/dir/x.pal")));
   EXPECT_EQ(palette->ExportJascPal(File("no/such/dir/x.pal")).OwnText(), kCannotWriteFileMessage);
+  WriteText("locked.pal", "kept");
+  std::filesystem::permissions(
+      File("locked.pal"), std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  EXPECT_EQ(palette->ExportJascPal(File("locked.pal")).OwnText(), kCannotWriteFileMessage);
+  EXPECT_EQ(dir_.Read("locked.pal"), "kept");
 }
 
 TEST_F(PaletteTest, ImportOfAnExportGivesTheColoursOpaque) {
