@@ -1,49 +1,65 @@
-// The platform layer of the prompts: the buttons a message box offers and what each answers, and
-// the file dialog driven by the kept dialog state.
+// The platform layer of the prompts: the buttons a message box offers and what each answers, the
+// file dialog driven by the kept dialog state, and Qt's own texts in the interface's language.
 
 #include "shell/windows/qtprompt.h"
 
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
-#include <QListView>
+#include <QLabel>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
-#include <functional>
+
+#include "gui/dialogdriver.h"
+#include "shell/windows/toolkittranslation.h"
 
 using namespace tessera;
+using tessera::testing::ChooseListedFile;
+using tessera::testing::DialogButton;
+using tessera::testing::DialogDriver;
+using tessera::testing::ListedFiles;
 
 Q_DECLARE_METATYPE(tessera::MsgButtons)
 Q_DECLARE_METATYPE(tessera::MsgResult)
 
 namespace {
 
-// Runs action on the next modal widget that appears, once.
-void OnNextModal(std::function<void(QWidget*)> action) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, action] {
-    if (QWidget* w = QApplication::activeModalWidget()) {
-      timer->stop();
-      timer->deleteLater();
-      action(w);
-    }
-  });
-  timer->start();
+// The texts of a box's buttons, sorted: the order on screen is the platform's.
+QStringList ButtonTexts(const QMessageBox& box) {
+  QStringList texts;
+  if (auto* buttons = box.findChild<QDialogButtonBox*>()) {
+    for (QAbstractButton* b : buttons->buttons()) texts << b->text();
+  }
+  texts.sort();
+  return texts;
 }
 
-QStringList ListedFiles(QFileDialog& dialog) {
-  auto* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
-  QStringList names;
-  if (list == nullptr) return names;
-  const QModelIndex root = list->rootIndex();
-  for (int r = 0; r < list->model()->rowCount(root); ++r) {
-    names << list->model()->index(r, 0, root).data().toString();
-  }
-  names.sort();
-  return names;
+// Shows a box through the prompt, reads its button texts and presses the button of press.
+struct Answered {
+  MsgResult answer = MsgResult::Ok;
+  QStringList texts;
+  QString failure;  // what the driver waited for in vain, if anything
+};
+Answered AnswerBox(MsgButtons buttons, QMessageBox::StandardButton press) {
+  Answered out;
+  DialogDriver<QMessageBox> driver;
+  driver.Step(
+      QStringLiteral("the box with the button to press"),
+      [press](QMessageBox& box) { return box.button(press) != nullptr; },
+      [&out, press](QMessageBox& box) {
+        out.texts = ButtonTexts(box);
+        box.button(press)->click();
+      });
+  QtPrompt prompt;
+  out.answer = prompt.Message(MsgIcon::Confirmation, buttons, "\xBF Guardar los cambios ?");
+  if (!driver.Finished()) out.failure = driver.Failure();
+  return out;
+}
+
+QString LabelText(const QFileDialog& dialog, const char* name) {
+  auto* label = dialog.findChild<QLabel*>(QString::fromLatin1(name));
+  return label != nullptr ? label->text() : QStringLiteral("<no label %1>").arg(name);
 }
 
 }  // namespace
@@ -82,23 +98,29 @@ class QtPromptTest : public QObject {
     QStringList seen;
     QString text;
     Qt::TextFormat format = Qt::AutoText;
-    OnNextModal([&](QWidget* w) {
-      auto* box = qobject_cast<QMessageBox*>(w);
-      QVERIFY(box != nullptr);
-      static const std::pair<QMessageBox::StandardButton, const char*> kNames[] = {
-          {QMessageBox::Ok, "Ok"},           {QMessageBox::Yes, "Yes"},
-          {QMessageBox::No, "No"},           {QMessageBox::Cancel, "Cancel"},
-          {QMessageBox::NoToAll, "NoToAll"}, {QMessageBox::YesToAll, "YesToAll"}};
-      for (const auto& [b, name] : kNames) {
-        if (box->button(b) != nullptr) seen << QString::fromLatin1(name);
-      }
-      text = box->text();
-      format = box->textFormat();
-      box->button(static_cast<QMessageBox::StandardButton>(press))->click();
-    });
+    DialogDriver<QMessageBox> driver;
+    driver.Step(
+        QStringLiteral("the box with the button to press"),
+        [&](QMessageBox& box) {
+          return box.button(static_cast<QMessageBox::StandardButton>(press)) != nullptr;
+        },
+        [&](QMessageBox& box) {
+          static const std::pair<QMessageBox::StandardButton, const char*> kNames[] = {
+              {QMessageBox::Ok, "Ok"},           {QMessageBox::Yes, "Yes"},
+              {QMessageBox::No, "No"},           {QMessageBox::Cancel, "Cancel"},
+              {QMessageBox::NoToAll, "NoToAll"}, {QMessageBox::YesToAll, "YesToAll"}};
+          seen.clear();
+          for (const auto& [b, name] : kNames) {
+            if (box.button(b) != nullptr) seen << QString::fromLatin1(name);
+          }
+          text = box.text();
+          format = box.textFormat();
+          box.button(static_cast<QMessageBox::StandardButton>(press))->click();
+        });
     QtPrompt prompt;
     // Markup in a text is shown as it stands; 0xBF is the opening question mark.
     const MsgResult r = prompt.Message(MsgIcon::Confirmation, buttons, "\xBF <b>Guardar</b> ?");
+    QVERIFY2(driver.Finished(), qPrintable(driver.Failure()));
     QCOMPARE(r, answer);
     QCOMPARE(seen, offered);
     QCOMPARE(text, QString::fromUtf8("¿ <b>Guardar</b> ?"));
@@ -150,35 +172,203 @@ class QtPromptTest : public QObject {
   }
 
   void cancelledDialogChangesNothing() {
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("kept.b")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
     FileDialogState state;
     state.Filter = "A|*.a|B|*.b";
     state.FilterIndex = 2;
+    state.InitialDir = dir.path().toStdString();
     state.FileName = "kept.b";
-    OnNextModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    DialogDriver<QFileDialog> driver;
+    driver.Step(
+        QStringLiteral("kept.b listed, with a Cancel button"),
+        [](QFileDialog& d) {
+          return ListedFiles(d).contains(QStringLiteral("kept.b")) &&
+                 DialogButton(d, QDialogButtonBox::Cancel) != nullptr;
+        },
+        [](QFileDialog& d) { DialogButton(d, QDialogButtonBox::Cancel)->click(); });
     QtPrompt prompt;
-    QVERIFY(!prompt.RunOpenDialog(state));
+    const bool chosen = prompt.RunOpenDialog(state);
+    QVERIFY2(driver.Finished(), qPrintable(driver.Failure()));
+    QVERIFY(!chosen);
     QCOMPARE(state.FilterIndex, 2);
     QCOMPARE(state.FileName, std::string("kept.b"));
   }
 
   void acceptedDialogReturnsTheChoice() {
     QTemporaryDir dir;
-    QFile f(dir.filePath(QStringLiteral("IMAGE.BIN")));
+    const QString image = dir.filePath(QStringLiteral("IMAGE.BIN"));
+    QFile f(image);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
     FileDialogState state;
     state.Filter = "A|*.rcu|B|*.bin";
     state.InitialDir = dir.path().toStdString();
-    OnNextModal([&](QWidget* w) {
-      auto* d = qobject_cast<QFileDialog*>(w);
-      d->selectNameFilter(QStringLiteral("B (*.bin)"));
-      d->selectFile(dir.filePath(QStringLiteral("IMAGE.BIN")));
-      QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
-    });
+    // The file shows only once the user picked the filter that lists it.
+    DialogDriver<QFileDialog> driver;
+    driver.Step(
+        QStringLiteral("the dialog with its file list and buttons"),
+        [](QFileDialog& d) {
+          return d.findChild<QListView*>(QStringLiteral("listView")) != nullptr &&
+                 DialogButton(d, QDialogButtonBox::Open) != nullptr;
+        },
+        [](QFileDialog& d) { d.selectNameFilter(QStringLiteral("B (*.bin)")); });
+    driver.Step(
+        QStringLiteral("IMAGE.BIN listed under the filter B"),
+        [](QFileDialog& d) { return ListedFiles(d).contains(QStringLiteral("IMAGE.BIN")); },
+        [](QFileDialog& d) { ChooseListedFile(d, QStringLiteral("IMAGE.BIN")); });
+    driver.Step(
+        QStringLiteral("IMAGE.BIN chosen with Open enabled"),
+        [&](QFileDialog& d) {
+          return d.selectedFiles() == QStringList{image} &&
+                 DialogButton(d, QDialogButtonBox::Open)->isEnabled();
+        },
+        [](QFileDialog& d) { DialogButton(d, QDialogButtonBox::Open)->click(); });
     QtPrompt prompt;
-    QVERIFY(prompt.RunOpenDialog(state));
+    const bool chosen = prompt.RunOpenDialog(state);
+    QVERIFY2(driver.Finished(), qPrintable(driver.Failure()));
+    QVERIFY(chosen);
     QCOMPARE(state.FilterIndex, 2);
-    QCOMPARE(QString::fromStdString(state.FileName), dir.filePath(QStringLiteral("IMAGE.BIN")));
+    QCOMPARE(QString::fromStdString(state.FileName), image);
+  }
+
+  // With Qt's Spanish catalogue in place the boxes of the prompt offer Spanish buttons, and each
+  // still gives its own answer.
+  void messageButtonsInSpanish_data() {
+    QTest::addColumn<MsgButtons>("buttons");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("press");
+    QTest::addColumn<MsgResult>("answer");
+    const auto sorted = [](QStringList l) {
+      l.sort();
+      return l;
+    };
+    QTest::newRow("ok") << MsgButtons::Ok << QStringList{"Aceptar"} << int(QMessageBox::Ok)
+                        << MsgResult::Ok;
+    QTest::newRow("yes-no-cancel")
+        << MsgButtons::YesNoCancel
+        << sorted({QString::fromUtf8("&Sí"), QStringLiteral("&No"), QStringLiteral("Cancelar")})
+        << int(QMessageBox::No) << MsgResult::No;
+    QTest::newRow("to all") << MsgButtons::YesNoNoToAllYesToAll
+                            << sorted({QString::fromUtf8("&Sí"), QStringLiteral("&No"),
+                                       QStringLiteral("N&o a todo"),
+                                       QString::fromUtf8("Sí a &todo")})
+                            << int(QMessageBox::YesToAll) << MsgResult::YesToAll;
+  }
+  void messageButtonsInSpanish() {
+    QFETCH(MsgButtons, buttons);
+    QFETCH(QStringList, texts);
+    QFETCH(int, press);
+    QFETCH(MsgResult, answer);
+    ToolkitTranslation toolkit;
+    QVERIFY2(toolkit.Use("es"), "Qt's Spanish catalogue (qtbase_es.qm) could not be read");
+    const Answered a = AnswerBox(buttons, static_cast<QMessageBox::StandardButton>(press));
+    QVERIFY2(a.failure.isEmpty(), qPrintable(a.failure));
+    QCOMPARE(a.answer, answer);
+    QCOMPARE(a.texts, texts);
+  }
+
+  // The file dialogs in Spanish: their labels, their buttons and the question before a file is
+  // replaced.
+  void fileDialogsInSpanish() {
+    ToolkitTranslation toolkit;
+    QVERIFY2(toolkit.Use("es"), "Qt's Spanish catalogue (qtbase_es.qm) could not be read");
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("OLD.BIN"));
+    QVERIFY(QFile(existing).open(QIODevice::WriteOnly));
+    const FileDialogState state{.Filter = "Firmware (BIN)|*.bin",
+                                .InitialDir = dir.path().toStdString()};
+
+    QFileDialog open;
+    ConfigureFileDialog(open, state, false);
+    QCOMPARE(LabelText(open, "lookInLabel"), QStringLiteral("Ver en:"));
+    QCOMPARE(LabelText(open, "fileTypeLabel"), QStringLiteral("Ficheros de tipo:"));
+    auto* openButtons = open.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    QVERIFY(openButtons != nullptr);
+    QCOMPARE(openButtons->button(QDialogButtonBox::Open)->text(), QStringLiteral("&Abrir"));
+    QCOMPARE(openButtons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancelar"));
+
+    QFileDialog save;
+    ConfigureFileDialog(save, state, true);
+    save.show();
+    // The file is chosen in the list once the list has it, as a user would.
+    QTRY_VERIFY(ChooseListedFile(save, QStringLiteral("OLD.BIN")));
+    QTRY_COMPARE(save.selectedFiles(), QStringList{existing});
+    QString question;
+    QStringList texts;
+    DialogDriver<QMessageBox> driver;
+    driver.Step(
+        QStringLiteral("the question before OLD.BIN is replaced, with a No button"),
+        [](QMessageBox& box) { return box.button(QMessageBox::No) != nullptr; },
+        [&](QMessageBox& box) {
+          question = box.text();
+          texts = ButtonTexts(box);
+          box.button(QMessageBox::No)->click();
+        });
+    // The file exists: the dialog asks before it takes the choice, and No keeps it open.
+    QPushButton* saveButton = DialogButton(save, QDialogButtonBox::Save);
+    QVERIFY(saveButton != nullptr);
+    saveButton->click();
+    QVERIFY2(driver.Finished(), qPrintable(driver.Failure()));
+    QVERIFY2(question.contains(QStringLiteral("ya existe")), qPrintable(question));
+    QCOMPARE(texts, (QStringList{QStringLiteral("&No"), QString::fromUtf8("&Sí")}));
+    QVERIFY(save.isVisible());
+  }
+
+  // A catalogue that cannot be read changes nothing: Qt's texts stay those in place before.
+  void missingCatalogueKeepsQtsTexts() {
+    QTemporaryDir dir;
+    ToolkitTranslation none(dir.path());
+    QVERIFY(!none.Use("es"));
+    QCOMPARE(none.Locale(), std::string("en"));
+    Answered a = AnswerBox(MsgButtons::YesNo, QMessageBox::Yes);
+    QVERIFY2(a.failure.isEmpty(), qPrintable(a.failure));
+    QCOMPARE(a.answer, MsgResult::Yes);
+    QCOMPARE(a.texts, (QStringList{"&No", "&Yes"}));
+
+    // Only the Spanish catalogue is there: a switch to German keeps the Spanish texts.
+    QVERIFY(QFile::copy(ToolkitTranslation::DefaultDirectory() + QStringLiteral("/qtbase_es.qm"),
+                        dir.filePath(QStringLiteral("qtbase_es.qm"))));
+    ToolkitTranslation some(dir.path());
+    QVERIFY(some.Use("es"));
+    QVERIFY(!some.Use("de"));
+    QCOMPARE(some.Locale(), std::string("es"));
+    a = AnswerBox(MsgButtons::YesNo, QMessageBox::No);
+    QVERIFY2(a.failure.isEmpty(), qPrintable(a.failure));
+    QCOMPARE(a.answer, MsgResult::No);
+    QCOMPARE(a.texts, (QStringList{"&No", QString::fromUtf8("&Sí")}));
+    // English is Qt's own language: no catalogue needed, and the Spanish one goes.
+    QVERIFY(some.Use("en"));
+    a = AnswerBox(MsgButtons::YesNo, QMessageBox::No);
+    QVERIFY2(a.failure.isEmpty(), qPrintable(a.failure));
+    QCOMPARE(a.answer, MsgResult::No);
+    QCOMPARE(a.texts, (QStringList{"&No", "&Yes"}));
+  }
+
+  void localeOfLanguageNames_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("English") << QByteArray("English") << "en";
+    QTest::newRow("upper case") << QByteArray("ENGLISH") << "en";
+    QTest::newRow("in Spanish") << QByteArray("Ingl\xE9s") << "en";
+    QTest::newRow("Spanish") << QByteArray("Espa\xF1ol") << "es";
+    QTest::newRow("Spanish, upper case") << QByteArray("ESPA\xD1OL") << "es";
+    QTest::newRow("French") << QByteArray(
+                                   "Fran\xE7"
+                                   "ais")
+                            << "fr";
+    QTest::newRow("German") << QByteArray("Deutsch") << "de";
+    QTest::newRow("a name Qt has no catalogue for") << QByteArray("Klingon") << "es";
+    QTest::newRow("a longer name") << QByteArray("English (UK)") << "es";
+    QTest::newRow("no name") << QByteArray() << "es";
+  }
+  void localeOfLanguageNames() {
+    QFETCH(QByteArray, name);
+    QFETCH(QString, locale);
+    QCOMPARE(QString::fromStdString(ToolkitTranslation::ToolkitLocaleOf(name.toStdString())),
+             locale);
   }
 };
 
