@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
-#include <memory>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace tessera {
 
@@ -43,6 +45,39 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
     size -= static_cast<size_t>(n);
   }
   return true;
+}
+
+// The file that a write to path lands in: path itself, or the end of its chain of symbolic
+// links. That end need not exist: a dangling link names the file to create. A relative link is
+// read from the link's own directory. Empty for a chain that does not end.
+std::string EndOfLinks(const std::string& path) {
+  constexpr int kMostLinks = 40;  // as many as the system follows before it gives up
+  std::string current = path;
+  for (int hops = 0; hops <= kMostLinks; ++hops) {
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    std::vector<char> buffer(PATH_MAX + 1);
+    const ssize_t n = ::readlink(current.c_str(), buffer.data(), buffer.size());
+    if (n <= 0 || static_cast<size_t>(n) >= buffer.size()) return {};
+    std::string next(buffer.data(), static_cast<size_t>(n));
+    if (next.front() != '/') {
+      const size_t slash = current.rfind('/');
+      if (slash != std::string::npos) next = current.substr(0, slash + 1) + next;
+    }
+    current = std::move(next);
+  }
+  return {};
+}
+
+// Gives the new file the owner and group of the one it replaces, where the system allows it. Only
+// root may give a file away, and some file systems refuse even root; a save that cannot keep the
+// owner keeps at least the group when the user belongs to it, and goes on.
+void KeepOwner(int fd, const struct stat& target) {
+  struct stat own {};
+  if (::fstat(fd, &own) != 0) return;
+  if (own.st_uid == target.st_uid && own.st_gid == target.st_gid) return;
+  if (::fchown(fd, target.st_uid, target.st_gid) == 0) return;
+  if (own.st_gid != target.st_gid) (void)::fchown(fd, static_cast<uid_t>(-1), target.st_gid);
 }
 
 }  // namespace
@@ -82,16 +117,19 @@ bool IsReadOnlyTarget(const std::string& path) {
 
 bool WriteFileReplacing(const std::string& target, const uint8_t* data, size_t size) {
   // Through a symbolic link the file it names is replaced, not the link.
-  std::string path = target;
-  std::unique_ptr<char, decltype(&::free)> real(::realpath(target.c_str(), nullptr), ::free);
-  if (real) path = real.get();
+  const std::string path = EndOfLinks(target);
+  if (path.empty()) return false;
   std::random_device rd;
   const std::string temp = path + ".tmp" + std::to_string(rd() % 1000000);
   Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
   if (fd.get() < 0) return false;
-  // Keep the permissions of a file that is replaced.
+  // Keep the owner and the permissions of a file that is replaced; the mode comes last, since a
+  // change of owner may clear its set-id bits.
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) ::fchmod(fd.get(), st.st_mode & 07777);
+  if (::stat(path.c_str(), &st) == 0) {
+    KeepOwner(fd.get(), st);
+    ::fchmod(fd.get(), st.st_mode & 07777);
+  }
   const bool ok = WriteAll(fd.get(), data, size) && ::fsync(fd.get()) == 0;
   const bool closed = ::close(fd.release()) == 0;
   if (!ok || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {

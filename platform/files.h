@@ -24,8 +24,10 @@ bool IsReadOnlyTarget(const std::string& path);
 
 // Writes the bytes to a temporary file beside path and renames it over path, so that a failed
 // write never leaves a damaged or truncated target. A symbolic link is followed: the file it
-// names is replaced, the link stays. False when anything failed; the target is
-// then as it was.
+// names is replaced, or created when the link dangles, and the link stays. The new file keeps
+// the permissions of the old one, and its owner and group as far as the system lets this user
+// give them (root always; another user keeps the group when a member of it). False when anything
+// failed; the target is then as it was.
 bool WriteFileReplacing(const std::string& path, const uint8_t* data, size_t size);
 inline bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes) {
   return WriteFileReplacing(path, bytes.data(), bytes.size());

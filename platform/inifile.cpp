@@ -93,47 +93,63 @@ TIniFile::Line TIniFile::MakeLine(std::string text, std::string ending) {
   Line line;
   line.Text = std::move(text);
   line.Ending = std::move(ending);
-  const std::string_view t = Trim(line.Text);
+  const std::string_view all = line.Text;
+  auto setName = [&](std::string_view name) {
+    name = Trim(name);
+    line.NameStart = static_cast<size_t>(name.data() - all.data());
+    line.NameLength = name.size();
+  };
+  const std::string_view t = Trim(all);
   if (!t.empty() && t.front() == '[') {
-    std::string_view name = t.substr(1);
-    name = name.substr(0, name.find(']'));
+    const std::string_view name = t.substr(1);
     line.Kind = Line::Kind::Section;
-    line.Name = Trim(name);
-  } else if (const size_t eq = line.Text.find('='); eq != std::string::npos) {
+    setName(name.substr(0, name.find(']')));
+  } else if (const size_t eq = all.find('='); eq != std::string::npos) {
     line.Kind = Line::Kind::Key;
-    line.Name = Trim(std::string_view(line.Text).substr(0, eq));
+    setName(all.substr(0, eq));
     line.ValueStart = eq + 1;
   }
   return line;
 }
 
+std::string TIniFile::FoldName(std::string_view name) {
+  std::string folded(Trim(name));
+  for (char& c : folded) c = Cp1252Lower(c);
+  return folded;
+}
+
 void TIniFile::Parse(std::string_view text) {
-  for (const TextLine& l : SplitLines(text)) {
-    lines_.push_back(MakeLine(std::string(l.Text), std::string(l.Ending)));
+  SectionIndex* current = nullptr;  // null before the first header and below a repeated one
+  const std::vector<TextLine> split = SplitLines(text);
+  lines_.reserve(split.size());
+  for (const TextLine& l : split) {
+    Line line = MakeLine(std::string(l.Text), std::string(l.Ending));
+    const size_t at = lines_.size();
+    if (line.Kind == Line::Kind::Section) {
+      auto [it, added] = sections_.try_emplace(FoldName(line.Name()));
+      current = added ? &it->second : nullptr;
+      if (added) it->second.Header = at;
+    } else if (line.Kind == Line::Kind::Key && current != nullptr) {
+      current->Keys.try_emplace(FoldName(line.Name()), at);
+    }
+    lines_.push_back(std::move(line));
   }
 }
 
-size_t TIniFile::FindSection(std::string_view section) const {
-  const std::string_view wanted = Trim(section);
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    if (lines_[i].Kind == Line::Kind::Section && Cp1252EqualNoCase(lines_[i].Name, wanted))
-      return i;
-  }
-  return std::string::npos;
+const TIniFile::SectionIndex* TIniFile::FindSection(std::string_view section) const {
+  const auto it = sections_.find(FoldName(section));
+  return it == sections_.end() ? nullptr : &it->second;
 }
 
-size_t TIniFile::FindKey(size_t header, std::string_view key) const {
-  const std::string_view wanted = Trim(key);
-  for (size_t i = header + 1; i < lines_.size() && lines_[i].Kind != Line::Kind::Section; ++i) {
-    if (lines_[i].Kind == Line::Kind::Key && Cp1252EqualNoCase(lines_[i].Name, wanted)) return i;
-  }
-  return std::string::npos;
+size_t TIniFile::FindKey(const SectionIndex& section, std::string_view key) {
+  const auto it = section.Keys.find(FoldName(key));
+  return it == section.Keys.end() ? std::string::npos : it->second;
 }
 
 const TIniFile::Line* TIniFile::FindValue(std::string_view section, std::string_view key) const {
-  const size_t header = FindSection(section);
-  if (header == std::string::npos) return nullptr;
-  const size_t at = FindKey(header, key);
+  const SectionIndex* found = FindSection(section);
+  if (found == nullptr) return nullptr;
+  const size_t at = FindKey(*found, key);
   return at == std::string::npos ? nullptr : &lines_[at];
 }
 
@@ -156,11 +172,35 @@ bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool def
   return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-std::string TIniFile::NewLineEnding() const {
+std::string TIniFile::NewLineEnding(size_t at) const {
+  // The line end most lines of the file have, CR LF in a tie or an empty file.
+  size_t crlf = 0, lf = 0, cr = 0;
   for (const Line& l : lines_) {
-    if (!l.Ending.empty()) return l.Ending;
+    if (l.Ending == "\r\n")
+      ++crlf;
+    else if (l.Ending == "\n")
+      ++lf;
+    else if (l.Ending == "\r")
+      ++cr;
   }
-  return "\r\n";
+  if (cr > crlf && cr > lf) {
+    // A lone CR before a blank line that ends in a lone LF would read as one CR LF and swallow
+    // that blank line.
+    const bool blankLfFollows =
+        at < lines_.size() && lines_[at].Text.empty() && lines_[at].Ending == "\n";
+    return blankLfFollows ? "\r\n" : "\r";
+  }
+  return lf > crlf ? "\n" : "\r\n";
+}
+
+void TIniFile::InsertLine(size_t at, Line line) {
+  for (auto& [name, section] : sections_) {
+    if (section.Header >= at) ++section.Header;
+    for (auto& [key, index] : section.Keys) {
+      if (index >= at) ++index;
+    }
+  }
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
 }
 
 bool TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
@@ -180,27 +220,34 @@ bool TIniFile::WriteString(std::string_view section, std::string_view key, std::
   text += value;
   if (quote) text += '"';
 
-  const std::string ending = NewLineEnding();
-  size_t header = FindSection(section);
-  if (header == std::string::npos) {
+  const std::string sectionName = FoldName(section);
+  auto found = sections_.find(sectionName);
+  if (found == sections_.end()) {
+    const std::string ending = NewLineEnding(lines_.size());
     if (!lines_.empty() && lines_.back().Ending.empty()) lines_.back().Ending = ending;
+    SectionIndex& added = sections_[sectionName];
+    added.Header = lines_.size();
+    added.Keys.emplace(FoldName(key), lines_.size() + 1);
     lines_.push_back(MakeLine("[" + std::string(section) + "]", ending));
     lines_.push_back(MakeLine(std::move(text), ending));
     return true;
   }
-  if (const size_t at = FindKey(header, key); at != std::string::npos) {
+  SectionIndex& index = found->second;
+  if (const size_t at = FindKey(index, key); at != std::string::npos) {
     lines_[at] = MakeLine(std::move(text), lines_[at].Ending);
     return true;
   }
   // After the section's last line that is not blank, so that blank lines before the next
   // section stay where they are.
-  size_t last = header;
-  for (size_t i = header + 1; i < lines_.size() && lines_[i].Kind != Line::Kind::Section; ++i) {
+  size_t last = index.Header;
+  for (size_t i = index.Header + 1; i < lines_.size() && lines_[i].Kind != Line::Kind::Section;
+       ++i) {
     if (!Trim(lines_[i].Text).empty()) last = i;
   }
+  const std::string ending = NewLineEnding(last + 1);
   if (lines_[last].Ending.empty()) lines_[last].Ending = ending;
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(last + 1),
-                MakeLine(std::move(text), ending));
+  InsertLine(last + 1, MakeLine(std::move(text), ending));
+  index.Keys.emplace(FoldName(key), last + 1);
   return true;
 }
 

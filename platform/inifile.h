@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tessera {
@@ -24,7 +25,9 @@ std::optional<int32_t> ParseInt32(std::string_view text, bool moreHexPrefixes = 
 // section or key that occurs twice, the first counts.
 //
 // Writing replaces the line of the key only, or adds the key at the end of its section, or the
-// section at the end of the file; every other byte of the file stays as it was.
+// section at the end of the file; every other byte of the file stays as it was. A new line ends
+// as most lines of the file do (CR LF in a tie), except that a lone CR is never put before a blank
+// line that ends in a lone LF, which would join the two into one line end.
 class TIniFile {
  public:
   // Files above this size are not read (and then not written back either).
@@ -64,23 +67,39 @@ class TIniFile {
     std::string Text;
     std::string Ending;  // "\r\n", "\n", "\r", or empty for a last line without one
     enum class Kind { Other, Section, Key } Kind = Kind::Other;
-    std::string Name;  // section or key name, trimmed
+    // The section or key name, trimmed, as a part of Text.
+    size_t NameStart = 0;
+    size_t NameLength = 0;
     size_t ValueStart = 0;
+    std::string_view Name() const { return std::string_view(Text).substr(NameStart, NameLength); }
+  };
+
+  // The first header of a section name and the keys of the lines below it, up to the next
+  // header; names are stored lower-cased, and of a key that occurs twice the first line counts.
+  struct SectionIndex {
+    size_t Header = 0;
+    std::unordered_map<std::string, size_t> Keys;
   };
 
   TIniFile() = default;
   void Parse(std::string_view text);
   static Line MakeLine(std::string text, std::string ending);
-  // Index of the section's header line, or npos.
-  size_t FindSection(std::string_view section) const;
-  // Index of the key's line in the section that starts at header, or npos.
-  size_t FindKey(size_t header, std::string_view key) const;
+  static std::string FoldName(std::string_view name);
+  const SectionIndex* FindSection(std::string_view section) const;
+  // Index of the key's line in the section, or npos.
+  static size_t FindKey(const SectionIndex& section, std::string_view key);
   const Line* FindValue(std::string_view section, std::string_view key) const;
-  std::string NewLineEnding() const;
+  // Puts a line before line `at`, moving the index of every later line on by one.
+  void InsertLine(size_t at, Line line);
+  // Line end for a new line that goes before line `at` (lines_.size() for the end).
+  std::string NewLineEnding(size_t at) const;
 
   std::string fileName_;
   bool readFailed_ = false;
   std::vector<Line> lines_;
+  // Built once from the lines and kept up to date by the writes, so that a read costs a lookup
+  // rather than a pass over the file.
+  std::unordered_map<std::string, SectionIndex> sections_;
 };
 
 }  // namespace tessera

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Tessera need, when missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev libgl-dev libgtest-dev
-          libgmock-dev libbenchmark-dev zlib1g-dev xvfb xauth imagemagick netpbm)
+# qt6-translations-l10n: Qt's own catalogues, so that its dialogs and buttons speak Spanish.
+packages=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev qt6-translations-l10n
+          libgl-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev xvfb xauth imagemagick
+          netpbm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -68,11 +68,16 @@ std::string LanguageName(const AppState& state, int k) {
   return caption.size() > 5 ? caption.substr(5) : "";
 }
 
-int ActiveLanguage(const AppState& state) {
+int CheckedLanguage(const AppState& state) {
   for (int k = 1; k <= kLanguageSlotCount; ++k) {
     if (state.Languages[static_cast<size_t>(k - 1)].Checked) return k;
   }
-  return 1;
+  return 0;
+}
+
+int ActiveLanguage(const AppState& state) {
+  const int k = CheckedLanguage(state);
+  return k != 0 ? k : 1;
 }
 
 ComponentTexts LoadLanguage(AppState& state, uint8_t k) {

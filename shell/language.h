@@ -23,6 +23,9 @@ std::string LanguageName(const AppState& state, int k);
 
 // The first checked language item, 1 to 9; 1 when none is checked.
 int ActiveLanguage(const AppState& state);
+// The same, but 0 when none is checked: the language that start-up loaded, which read the
+// built-in texts for a setting outside 1 to 9.
+int CheckedLanguage(const AppState& state);
 
 // Fills all of the message table and all of the main window's language texts from the file of
 // language k, each text that the file lacks from its built-in Spanish text; with no language name

@@ -24,6 +24,7 @@
 #include "shell/statustext.h"
 #include "shell/windows/commandicons.h"
 #include "shell/windows/qttext.h"
+#include "shell/windows/toolkittranslation.h"
 #include "shell/windows/treemodel.h"
 
 namespace tessera {
@@ -346,6 +347,12 @@ void TMainForm::ApplyLanguageTexts() {
   SyncOptionChecks();
 }
 
+void TMainForm::SetToolkitTranslation(ToolkitTranslation* toolkit) {
+  toolkit_ = toolkit;
+  // A setting outside 1 to 9 checks no item and loads the built-in texts.
+  if (toolkit_ != nullptr) toolkit_->Follow(LanguageName(app_, CheckedLanguage(app_)));
+}
+
 void TMainForm::ApplyCommandStates() {
   for (const CommandComponents& c : CommandTable()) Action(c.Id)->setEnabled(states_.Enabled(c.Id));
 }
@@ -368,7 +375,12 @@ void TMainForm::UpdateActionStates() {
   if (node == nullptr || fw == nullptr) return;
   states_.ForSelection(*fw, *node, app_.Usararchivosexternos1);
   ApplyCommandStates();
-  if (fw->IsPatch) {
+  ShowSelectionSize();
+}
+
+void TMainForm::ShowSelectionSize() {
+  const TFirmware* fw = CurrentFirmware();
+  if (fw != nullptr && fw->IsPatch) {
     ShowSectionSpace();
   } else {
     ShowNodeSize();
@@ -390,6 +402,8 @@ void TMainForm::FileOpen1Execute() {
   SyncOptionChecks();
   // The loader marks the nodes it wants open.
   RestoreViewState();
+  // The nodes of the previous image are gone, and so is the size shown for one of them.
+  ShowSelectionSize();
 }
 
 void TMainForm::AfterLoad(const TFirmware& firmware) {
@@ -490,7 +504,10 @@ void TMainForm::N11Click(int k) {
   SyncOptionChecks();
   if (!loaded) return;
   ApplyLanguageTexts();
+  if (toolkit_ != nullptr) toolkit_->Follow(LanguageName(app_, ActiveLanguage(app_)));
   for (TEditorWindow* e : EditorWindows()) e->CambiaIdioma();
+  // The size text is built from the texts of the language: it is written again in the new one.
+  ShowSelectionSize();
 }
 
 void TMainForm::Ventana1Click() {

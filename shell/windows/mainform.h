@@ -26,6 +26,7 @@ namespace tessera {
 
 class TEditorWindow;
 class TForm13;
+class ToolkitTranslation;
 class TreeModel;
 
 // The program's main window: the tool bar and menus, the firmware tree at the left, the client
@@ -77,12 +78,17 @@ class TMainForm : public QMainWindow, public EditorHost, public EditorContext {
   void TreeNodeChosen();
   void ShowSectionSpace();
   void ShowNodeSize();
+  // The size text of the node selected now, in the texts loaded now; empty without a selection.
+  void ShowSelectionSize();
   // The status bar's text, repainted at once (commands that run long show their progress).
   void SetStatusText(const std::string& text);
   std::string StatusText() const;
 
   // Sets every caption and hint of the window from the language loaded.
   void ApplyLanguageTexts();
+  // Called once the window is made: Qt's own texts take the language that start-up loaded, and
+  // follow every language switch from then on. Without it they stay as they are.
+  void SetToolkitTranslation(ToolkitTranslation* toolkit);
 
   // Asks the editors to close, first to last, and stops at the first that stays open.
   bool CloseAllEditors() override;
@@ -135,6 +141,7 @@ class TMainForm : public QMainWindow, public EditorHost, public EditorContext {
   std::vector<QAction*> windowListItems_;
   std::vector<QAction*> languageItems_;
   std::vector<std::pair<QAction*, bool AppState::*>> optionItems_;
+  ToolkitTranslation* toolkit_ = nullptr;
   bool closed_ = false;
 };
 

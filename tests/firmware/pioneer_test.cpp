@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -304,20 +306,32 @@ TEST(PioneerLoader, FilesThatCannotBeReadOrAreTooLarge) {
   EXPECT_FALSE(directory.Loaded);
   ASSERT_EQ(s.prompt.Messages.size(), 2u);
   EXPECT_EQ(s.prompt.Messages[1].Text, s.app.Messages[6]);
+  EXPECT_TRUE(s.tree.Empty());
+}
 
-  // A sparse file of 5 GB: refused by its size before anything is read.
-  const std::string huge = ::testing::TempDir() + "huge_image.bin";
+TEST(PioneerLoader, FileOfFiveGigabytesIsRefusedByItsSize) {
+  // A sparse file: refused by its size before anything is read.
+  const std::string huge =
+      ::testing::TempDir() + "huge_image." + std::to_string(::getpid()) + ".bin";
+  struct Cleanup {
+    const std::string& path;
+    ~Cleanup() { std::remove(path.c_str()); }
+  } cleanup{huge};
   { std::ofstream out(huge, std::ios::binary); }
   std::error_code ec;
-  std::filesystem::resize_file(huge, 5ull << 30, ec);
-  if (!ec) {
-    TFirmware big(huge, 2, s.tree, s.app);
-    EXPECT_FALSE(big.Loaded);
-    ASSERT_EQ(s.prompt.Messages.size(), 3u);
-    EXPECT_EQ(s.prompt.Messages[2].Text, s.app.Messages[5]);
-    EXPECT_TRUE(big.Image.empty());
+  {
+    // Under a limit on file sizes the resize fails instead of ending the process.
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    std::filesystem::resize_file(huge, 5ull << 30, ec);
+    std::signal(SIGXFSZ, previous);
   }
-  std::remove(huge.c_str());
+  if (ec) GTEST_SKIP() << "cannot make a sparse file of 5 GB here: " << ec.message();
+
+  Session s;
+  TFirmware big(huge, 2, s.tree, s.app);
+  EXPECT_FALSE(big.Loaded);
+  EXPECT_TRUE(s.RefusedWith(5));
+  EXPECT_TRUE(big.Image.empty());
   EXPECT_TRUE(s.tree.Empty());
 }
 

@@ -12,6 +12,7 @@
 #include "platform/prompt.h"
 #include "shell/configuration.h"
 #include "shell/windows/mainform.h"
+#include "shell/windows/qttext.h"
 #include "shell/windows/treemodel.h"
 
 using namespace tessera;
@@ -20,9 +21,17 @@ namespace {
 
 constexpr int kType = 3;  // Pioneer BCT-16xx: an image with fonts
 
+// Files put into the program's INIs folder before it starts: name and bytes.
+using IniFiles = std::vector<std::pair<QString, QByteArray>>;
+
 struct Opened {
-  Opened() : app(prompt) {
+  explicit Opened(const IniFiles& iniFiles = {}) : app(prompt) {
     QDir(dir.path()).mkdir(QStringLiteral("INIs"));
+    for (const auto& [name, bytes] : iniFiles) {
+      QFile f(dir.path() + QStringLiteral("/INIs/") + name);
+      f.open(QIODevice::WriteOnly);
+      f.write(bytes);
+    }
     StartConfiguration(app, dir.path().toStdString() + "/");
     prompt.Messages.clear();
     form = std::make_unique<TMainForm>(app);
@@ -202,6 +211,66 @@ class MainFormImageTest : public QObject {
     // That dialog was cancelled: the image stays.
     QCOMPARE(o.form->CurrentFirmware(), fw);
     QCOMPARE(o.form->Tree().GetFirstNode(), rootNode);
+  }
+
+  // The size shown for a node never outlives it, nor the language it was written in: an open,
+  // a failed open and a language switch each leave the status bar with nothing stale.
+  void statusTextAfterOpenAndSwitch_data() {
+    QTest::addColumn<QString>("moment");
+    QTest::addColumn<bool>("selectedAfter");
+    QTest::newRow("another image opened") << "open" << false;
+    QTest::newRow("an open that fails") << "failed open" << false;
+    QTest::newRow("a language switch") << "switch" << true;
+    QTest::newRow("a switch with nothing selected") << "switch" << false;
+  }
+  void statusTextAfterOpenAndSwitch() {
+    QFETCH(QString, moment);
+    QFETCH(bool, selectedAfter);
+    Opened o({{"Tessera.ini",
+               "[Tessera]\r\nLanguage1=Espanol\r\nLanguage2=English\r\nLanguageUsed=1\r\n"},
+              {"Espanol.ini", "[Espanol]\r\n"},
+              {"English.ini", "[English]\r\nTranslation30=Node size :\r\n"}});
+    o.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(o.form.get()));
+    o.Open(o.path, kType);
+    QVERIFY(o.form->CurrentFirmware()->Loaded);
+    TTreeNode* file = o.form->Tree().GetFirstNode()->Child(0)->Child(1);
+    o.Click(file);
+    const std::string size = std::to_string((file->Data().Size + 3) & ~3);
+    QCOMPARE(ToQt(o.form->StatusText()), ToQt("Tama\xF1o del nodo : " + size));
+
+    std::string expected;
+    if (moment == "open") {
+      const std::string other = o.dir.path().toStdString() + "/OTHER.BIN";
+      QVERIFY(QFile::copy(QString::fromStdString(o.path), QString::fromStdString(other)));
+      o.Open(other, kType);
+      QVERIFY(o.form->CurrentFirmware()->Loaded);
+      QCOMPARE(o.form->Tree().GetFirstNode()->Text(), std::string("OTHER.BIN"));
+    } else if (moment == "failed open") {
+      const std::string bad = o.dir.path().toStdString() + "/short.bin";
+      QFile f(QString::fromStdString(bad));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("short");
+      f.close();
+      o.Open(bad, kType);
+      QVERIFY(!o.form->CurrentFirmware()->Loaded);
+    } else {
+      if (!selectedAfter) {
+        // The image opened again leaves nothing selected, and a command shows its progress in
+        // the language of the moment.
+        o.Open(o.path, kType);
+        o.form->SetStatusText("Extrayendo 100%");
+      }
+      o.form->findChild<QAction*>(QStringLiteral("N21"))->trigger();
+      if (selectedAfter) expected = "Node size : " + size;
+    }
+    QCOMPARE(o.form->Tree().Selected == nullptr, !selectedAfter);
+    QCOMPARE(ToQt(o.form->StatusText()), ToQt(expected));
+    if (selectedAfter) {
+      // And back: the Spanish text, not the English one.
+      o.form->findChild<QAction*>(QStringLiteral("N11"))->trigger();
+      QCOMPARE(ToQt(o.form->StatusText()), ToQt("Tama\xF1o del nodo : " + size));
+    }
   }
 
   void failedOpenLeavesOnlyOpen() {

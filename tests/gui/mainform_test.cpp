@@ -11,6 +11,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -23,6 +25,7 @@
 #include "platform/prompt.h"
 #include "shell/configuration.h"
 #include "shell/windows/qttext.h"
+#include "shell/windows/toolkittranslation.h"
 
 using namespace tessera;
 
@@ -291,6 +294,51 @@ class MainFormTest : public QObject {
     QVERIFY(!p.Item("N11")->isChecked());
     QVERIFY(!p.Item("N21")->isChecked());
     QCOMPARE(p.Caption(Command::Open), QStringLiteral("&Abrir..."));
+  }
+
+  // Qt's own texts take the language of start-up and follow each switch: English where the
+  // language is English, the built-in Spanish for any language Qt has no catalogue for.
+  void toolkitTextsFollowTheLanguage() {
+    const IniFiles languages = {{"English.ini", English()},
+                                {"Espanol.ini", "[Espanol]\r\n"},
+                                {"Klingon.ini", "[Klingon]\r\n"}};
+    const QByteArray settings =
+        "[Tessera]\r\nLanguage1=English\r\nLanguage2=Espanol\r\n"
+        "Language3=Klingon\r\n";
+    // What Qt writes on a Yes button now.
+    const auto yes = [] {
+      QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes);
+      return box.button(QMessageBox::Yes)->text();
+    };
+    const QString english = QStringLiteral("&Yes");
+    const QString spanish = QString::fromUtf8("&Sí");
+    {
+      ToolkitTranslation toolkit;
+      QVERIFY(toolkit.Use("es"));
+      IniFiles files = languages;
+      files.push_back({"Tessera.ini", settings + "LanguageUsed=1\r\n"});
+      Program p(files);
+      p.form->SetToolkitTranslation(&toolkit);
+      QCOMPARE(yes(), english);
+    }
+    ToolkitTranslation toolkit;
+    IniFiles files = languages;
+    // No item checked: the built-in texts, although item 1 is English.
+    files.push_back({"Tessera.ini", settings + "LanguageUsed=0\r\n"});
+    Program p(files);
+    p.form->SetToolkitTranslation(&toolkit);
+    QCOMPARE(yes(), spanish);
+    struct Step {
+      const char* Item;
+      QString Yes;
+    };
+    // The second click on item 1 unchecks it, which loads language 1 all the same.
+    const Step steps[] = {{"N11", english}, {"N31", spanish}, {"N11", english},
+                          {"N11", english}, {"N21", spanish}, {"N11", english}};
+    for (const Step& step : steps) {
+      p.Item(step.Item)->trigger();
+      QCOMPARE(yes(), step.Yes);
+    }
   }
 
   void optionsFollowTheState() {

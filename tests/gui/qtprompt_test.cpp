@@ -1,10 +1,12 @@
-// The platform layer of the prompts: the buttons a message box offers and what each answers, and
-// the file dialog driven by the kept dialog state.
+// The platform layer of the prompts: the buttons a message box offers and what each answers, the
+// file dialog driven by the kept dialog state, and Qt's own texts in the interface's language.
 
 #include "shell/windows/qtprompt.h"
 
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,6 +14,8 @@
 #include <QTimer>
 #include <QtTest>
 #include <functional>
+
+#include "shell/windows/toolkittranslation.h"
 
 using namespace tessera;
 
@@ -44,6 +48,54 @@ QStringList ListedFiles(QFileDialog& dialog) {
   }
   names.sort();
   return names;
+}
+
+// The texts of a box's buttons, sorted: the order on screen is the platform's.
+QStringList ButtonTexts(const QMessageBox& box) {
+  QStringList texts;
+  if (auto* buttons = box.findChild<QDialogButtonBox*>()) {
+    for (QAbstractButton* b : buttons->buttons()) texts << b->text();
+  }
+  texts.sort();
+  return texts;
+}
+
+// Runs action on the first modal widget that appears while it lives. Whatever the action finds,
+// the widget is ended after it, so that a failed check never leaves a box waiting.
+class ModalWatch {
+ public:
+  explicit ModalWatch(std::function<void(QWidget*)> action) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this, action = std::move(action)] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (w == nullptr) return;
+      timer_.stop();
+      action(w);
+      if (auto* d = qobject_cast<QDialog*>(w); d != nullptr && d->isVisible()) d->done(0);
+    });
+    timer_.start();
+  }
+
+ private:
+  QTimer timer_;
+};
+
+// Shows a box through the prompt, reads its button texts and presses the button of press.
+MsgResult AnswerBox(MsgButtons buttons, QMessageBox::StandardButton press, QStringList& texts) {
+  texts.clear();
+  ModalWatch watch([&texts, press](QWidget* w) {
+    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+      texts = ButtonTexts(*box);
+      if (QAbstractButton* b = box->button(press)) b->click();
+    }
+  });
+  QtPrompt prompt;
+  return prompt.Message(MsgIcon::Confirmation, buttons, "\xBF Guardar los cambios ?");
+}
+
+QString LabelText(const QFileDialog& dialog, const char* name) {
+  auto* label = dialog.findChild<QLabel*>(QString::fromLatin1(name));
+  return label != nullptr ? label->text() : QStringLiteral("<no label %1>").arg(name);
 }
 
 }  // namespace
@@ -179,6 +231,132 @@ class QtPromptTest : public QObject {
     QVERIFY(prompt.RunOpenDialog(state));
     QCOMPARE(state.FilterIndex, 2);
     QCOMPARE(QString::fromStdString(state.FileName), dir.filePath(QStringLiteral("IMAGE.BIN")));
+  }
+
+  // With Qt's Spanish catalogue in place the boxes of the prompt offer Spanish buttons, and each
+  // still gives its own answer.
+  void messageButtonsInSpanish_data() {
+    QTest::addColumn<MsgButtons>("buttons");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("press");
+    QTest::addColumn<MsgResult>("answer");
+    const auto sorted = [](QStringList l) {
+      l.sort();
+      return l;
+    };
+    QTest::newRow("ok") << MsgButtons::Ok << QStringList{"Aceptar"} << int(QMessageBox::Ok)
+                        << MsgResult::Ok;
+    QTest::newRow("yes-no-cancel")
+        << MsgButtons::YesNoCancel
+        << sorted({QString::fromUtf8("&Sí"), QStringLiteral("&No"), QStringLiteral("Cancelar")})
+        << int(QMessageBox::No) << MsgResult::No;
+    QTest::newRow("to all") << MsgButtons::YesNoNoToAllYesToAll
+                            << sorted({QString::fromUtf8("&Sí"), QStringLiteral("&No"),
+                                       QStringLiteral("N&o a todo"),
+                                       QString::fromUtf8("Sí a &todo")})
+                            << int(QMessageBox::YesToAll) << MsgResult::YesToAll;
+  }
+  void messageButtonsInSpanish() {
+    QFETCH(MsgButtons, buttons);
+    QFETCH(QStringList, texts);
+    QFETCH(int, press);
+    QFETCH(MsgResult, answer);
+    ToolkitTranslation toolkit;
+    QVERIFY2(toolkit.Use("es"), "Qt's Spanish catalogue (qtbase_es.qm) could not be read");
+    QStringList seen;
+    QCOMPARE(AnswerBox(buttons, static_cast<QMessageBox::StandardButton>(press), seen), answer);
+    QCOMPARE(seen, texts);
+  }
+
+  // The file dialogs in Spanish: their labels, their buttons and the question before a file is
+  // replaced.
+  void fileDialogsInSpanish() {
+    ToolkitTranslation toolkit;
+    QVERIFY2(toolkit.Use("es"), "Qt's Spanish catalogue (qtbase_es.qm) could not be read");
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("OLD.BIN"));
+    QVERIFY(QFile(existing).open(QIODevice::WriteOnly));
+    const FileDialogState state{.Filter = "Firmware (BIN)|*.bin",
+                                .InitialDir = dir.path().toStdString()};
+
+    QFileDialog open;
+    ConfigureFileDialog(open, state, false);
+    QCOMPARE(LabelText(open, "lookInLabel"), QStringLiteral("Ver en:"));
+    QCOMPARE(LabelText(open, "fileTypeLabel"), QStringLiteral("Ficheros de tipo:"));
+    auto* openButtons = open.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    QVERIFY(openButtons != nullptr);
+    QCOMPARE(openButtons->button(QDialogButtonBox::Open)->text(), QStringLiteral("&Abrir"));
+    QCOMPARE(openButtons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancelar"));
+
+    QFileDialog save;
+    ConfigureFileDialog(save, state, true);
+    save.show();
+    save.selectFile(existing);
+    QString question;
+    QStringList texts;
+    ModalWatch watch([&](QWidget* w) {
+      if (auto* box = qobject_cast<QMessageBox*>(w)) {
+        question = box->text();
+        texts = ButtonTexts(*box);
+        if (QAbstractButton* no = box->button(QMessageBox::No)) no->click();
+      }
+    });
+    // The file exists: the dialog asks before it takes the choice, and No keeps it open.
+    save.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))
+        ->button(QDialogButtonBox::Save)
+        ->click();
+    QVERIFY2(question.contains(QStringLiteral("ya existe")), qPrintable(question));
+    QCOMPARE(texts, (QStringList{QStringLiteral("&No"), QString::fromUtf8("&Sí")}));
+    QVERIFY(save.isVisible());
+  }
+
+  // A catalogue that cannot be read changes nothing: Qt's texts stay those in place before.
+  void missingCatalogueKeepsQtsTexts() {
+    QTemporaryDir dir;
+    ToolkitTranslation none(dir.path());
+    QVERIFY(!none.Use("es"));
+    QCOMPARE(none.Locale(), std::string("en"));
+    QStringList seen;
+    QCOMPARE(AnswerBox(MsgButtons::YesNo, QMessageBox::Yes, seen), MsgResult::Yes);
+    QCOMPARE(seen, (QStringList{"&No", "&Yes"}));
+
+    // Only the Spanish catalogue is there: a switch to German keeps the Spanish texts.
+    QVERIFY(QFile::copy(ToolkitTranslation::DefaultDirectory() + QStringLiteral("/qtbase_es.qm"),
+                        dir.filePath(QStringLiteral("qtbase_es.qm"))));
+    ToolkitTranslation some(dir.path());
+    QVERIFY(some.Use("es"));
+    QVERIFY(!some.Use("de"));
+    QCOMPARE(some.Locale(), std::string("es"));
+    QCOMPARE(AnswerBox(MsgButtons::YesNo, QMessageBox::No, seen), MsgResult::No);
+    QCOMPARE(seen, (QStringList{"&No", QString::fromUtf8("&Sí")}));
+    // English is Qt's own language: no catalogue needed, and the Spanish one goes.
+    QVERIFY(some.Use("en"));
+    QCOMPARE(AnswerBox(MsgButtons::YesNo, QMessageBox::No, seen), MsgResult::No);
+    QCOMPARE(seen, (QStringList{"&No", "&Yes"}));
+  }
+
+  void localeOfLanguageNames_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("English") << QByteArray("English") << "en";
+    QTest::newRow("upper case") << QByteArray("ENGLISH") << "en";
+    QTest::newRow("in Spanish") << QByteArray("Ingl\xE9s") << "en";
+    QTest::newRow("Spanish") << QByteArray("Espa\xF1ol") << "es";
+    QTest::newRow("Spanish, upper case") << QByteArray("ESPA\xD1OL") << "es";
+    QTest::newRow("French") << QByteArray(
+                                   "Fran\xE7"
+                                   "ais")
+                            << "fr";
+    QTest::newRow("German") << QByteArray("Deutsch") << "de";
+    QTest::newRow("a name Qt has no catalogue for") << QByteArray("Klingon") << "es";
+    QTest::newRow("a longer name") << QByteArray("English (UK)") << "es";
+    QTest::newRow("no name") << QByteArray() << "es";
+  }
+  void localeOfLanguageNames() {
+    QFETCH(QByteArray, name);
+    QFETCH(QString, locale);
+    QCOMPARE(QString::fromStdString(ToolkitTranslation::ToolkitLocaleOf(name.toStdString())),
+             locale);
   }
 };
 

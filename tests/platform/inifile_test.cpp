@@ -4,9 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+
+#include "platform/textlines.h"
 
 namespace tessera {
 namespace {
@@ -163,6 +168,109 @@ TEST(IniWriteTest, EveryValueReadsBackAsWritten) {
   EXPECT_FALSE(ini.WriteString("S", "", "x"));
   EXPECT_FALSE(ini.WriteString("S]x", "k", "x"));
   EXPECT_EQ(ini.Text(), "[S]\r\nk=old\r\n");
+}
+
+// Every line of the file but the one written keeps its bytes, whatever line ends the file mixes:
+// a new line must not take a line end that joins a following blank line into itself.
+TEST(IniWriteTest, NewLinesLeaveEveryOtherLineAsItWas) {
+  struct Mix {
+    const char* name;
+    std::string text;  // [s] with T=0 and U=1, a blank line, [A] with k=1
+  };
+  const Mix mixes[] = {
+      {"CR LF", "[s]\r\nT=0\r\nU=1\r\n\r\n[A]\r\nk=1\r\n"},
+      {"LF", "[s]\nT=0\nU=1\n\n[A]\nk=1\n"},
+      {"lone CR", "[s]\rT=0\rU=1\r\r[A]\rk=1\r"},
+      {"first line lone CR, blank line LF", "[s]\rT=0\rU=1\r\n\n[A]\rk=1\r"},
+      {"mixed", "[s]\r\nT=0\nU=1\r\r\n[A]\nk=1\r\n"},
+      {"blank lines of every kind", "[s]\rT=0\r\nU=1\n\n\r\n\r[A]\rk=1\r"},
+      {"no final line end", "[s]\r\nT=0\r\nU=1\r\n\r\n[A]\r\nk=1"},
+      {"no final line end, lone CR", "[s]\rT=0\rU=1\r\n\n[A]\rk=1"},
+  };
+  struct Write {
+    const char* name;
+    const char* section;
+    const char* key;
+    const char* value;
+    std::vector<std::string> newLines;  // texts of the lines the write adds
+  };
+  const Write writes[] = {
+      {"new key", "s", "b", "2", {"b=2"}},
+      {"replaced key", "S", "t", "9", {}},
+      {"new key in the last section", "a", "z", "5", {"z=5"}},
+      {"new section", "N", "c", "3", {"[N]", "c=3"}},
+  };
+  for (const Mix& m : mixes) {
+    for (const Write& w : writes) {
+      SCOPED_TRACE(std::string(m.name) + ", " + w.name);
+      TIniFile ini = TIniFile::FromText(m.text);
+      ASSERT_TRUE(ini.WriteString(w.section, w.key, w.value));
+      const std::string after = ini.Text();
+
+      std::vector<TextLine> kept;
+      std::vector<TextLine> added;
+      for (const TextLine& l : SplitLines(after)) {
+        const bool isNew =
+            std::find(w.newLines.begin(), w.newLines.end(), l.Text) != w.newLines.end();
+        (isNew ? added : kept).push_back(l);
+      }
+      EXPECT_EQ(added.size(), w.newLines.size());
+      const std::vector<TextLine> before = SplitLines(m.text);
+      EXPECT_EQ(kept.size(), before.size()) << after;
+      if (kept.size() != before.size()) continue;
+      for (size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE("line " + std::to_string(i));
+        const bool replaced = w.newLines.empty() && before[i].Text == "T=0";
+        EXPECT_EQ(kept[i].Text, replaced ? "t=9" : before[i].Text);
+        // A last line without a line end gets one when a line is put after it.
+        if (i + 1 < before.size() || !before[i].Ending.empty()) {
+          EXPECT_EQ(kept[i].Ending, before[i].Ending);
+        }
+      }
+
+      // The keys read the same from the written object and from its text read again.
+      const TIniFile again = TIniFile::FromText(after);
+      for (const TIniFile* file : {static_cast<const TIniFile*>(&ini), &again}) {
+        EXPECT_EQ(file->ReadString("s", "T", "-"), w.newLines.empty() ? "9" : "0");
+        EXPECT_EQ(file->ReadString("s", "U", "-"), "1");
+        EXPECT_EQ(file->ReadString("A", "k", "-"), "1");
+        EXPECT_EQ(file->ReadString(w.section, w.key, "-"), w.value);
+      }
+    }
+  }
+}
+
+// The lookup of the keys stays right while writes add lines in front of them: after every write
+// the object reads as its own text read afresh, and as a plain record of what was written.
+TEST(IniWriteTest, ReadsFollowEveryWrite) {
+  TIniFile ini = TIniFile::FromText(
+      "[One]\r\nx=first\r\n[Two]\r\n\r\n[one]\r\nx=second\r\ny=hidden\r\n[Three]\r\nq=1\r\n");
+  std::map<std::pair<std::string, std::string>, std::string> expected = {
+      {{"one", "x"}, "first"}, {{"one", "y"}, "-"},   {{"two", "x"}, "-"},
+      {{"three", "q"}, "1"},   {{"three", "x"}, "-"}, {{"four", "x"}, "-"},
+  };
+  const char* sections[] = {"ONE", "two", "Three", "Four", "one"};
+  const char* keys[] = {"x", "Y", "q"};
+  for (int step = 0; step < 40; ++step) {
+    const std::string section = sections[(step * 7) % 5];
+    const std::string key = keys[(step * 5) % 3];
+    const std::string value = "v" + std::to_string(step);
+    ASSERT_TRUE(ini.WriteString(section, key, value));
+    auto lower = [](std::string s) {
+      for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      return s;
+    };
+    expected[{lower(section), lower(key)}] = value;
+
+    const TIniFile again = TIniFile::FromText(ini.Text());
+    for (const auto& [name, want] : expected) {
+      SCOPED_TRACE("step " + std::to_string(step) + ": " + name.first + "/" + name.second);
+      EXPECT_EQ(ini.ReadString(name.first, name.second, "-"), want);
+      EXPECT_EQ(again.ReadString(name.first, name.second, "-"), want);
+    }
+  }
+  // The second "[one]" is never read and never written.
+  EXPECT_NE(ini.Text().find("[one]\r\nx=second\r\ny=hidden\r\n"), std::string::npos);
 }
 
 class IniFileTest : public ::testing::Test {
