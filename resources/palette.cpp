@@ -5,7 +5,6 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/files.h"
 #include "platform/textlines.h"
 #include "resources/pixels.h"
 
@@ -92,13 +91,10 @@ ResourceStatus TMHWPalette::ExportJascPal(const std::string& fileName) const {
 
 ResourceStatus TMHWPalette::ImportJascPal(const std::string& fileName) {
   std::vector<uint8_t> bytes;
-  switch (ReadFileLimited(fileName, kMaxJascFileSize, bytes)) {
-    case ReadStatus::Ok:
-      break;
-    case ReadStatus::CannotOpen:
-      return ResourceStatus::Refused(kMsgResourceCannotOpen);
-    case ReadStatus::TooLarge:
-      return ResourceStatus::Refused(kMsgBadPalFile);
+  if (ResourceStatus read = ReadImportFile(fileName, kMaxJascFileSize,
+                                           ResourceStatus::Refused(kMsgBadPalFile), bytes);
+      !read) {
+    return read;
   }
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   const std::vector<TextLine> lines = SplitLines(text);

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/files.h"
-
 namespace tessera {
 
 namespace {
@@ -67,25 +65,15 @@ std::vector<uint8_t> PixelsOfBitmap(const Bitmap& bitmap) {
 
 ResourceStatus LoadBmpForImport(const std::string& fileName, BmpPicture& picture) {
   std::vector<uint8_t> bytes;
-  switch (ReadFileLimited(fileName, kMaxBmpFileSize, bytes)) {
-    case ReadStatus::Ok:
-      break;
-    case ReadStatus::CannotOpen:
-      return ResourceStatus::Refused(kMsgResourceCannotOpen);
-    case ReadStatus::TooLarge:
-      return ResourceStatus::Refused(kNotABitmapMessage);
+  if (ResourceStatus read = ReadImportFile(fileName, kMaxBmpFileSize,
+                                           ResourceStatus::Refused(kNotABitmapMessage), bytes);
+      !read) {
+    return read;
   }
   try {
     picture = DecodeBmp(ByteView(bytes.data(), bytes.size()));
   } catch (const BmpError&) {
     return ResourceStatus::Refused(kNotABitmapMessage);
-  }
-  return ResourceStatus::Ok();
-}
-
-ResourceStatus WriteExportFile(const std::string& fileName, std::span<const uint8_t> bytes) {
-  if (IsReadOnlyTarget(fileName) || !WriteFileReplacing(fileName, bytes.data(), bytes.size())) {
-    return ResourceStatus::Refused(kCannotWriteFileMessage);
   }
   return ResourceStatus::Ok();
 }

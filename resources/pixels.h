@@ -45,7 +45,4 @@ ResourceStatus LoadBmpForImport(const std::string& fileName, BmpPicture& picture
 // it was, when it is marked read-only or cannot be written.
 ResourceStatus SaveBmpForExport(const std::string& fileName, const Bitmap& bitmap);
 
-// Writes bytes to a file, replacing an existing one, with the same refusals.
-ResourceStatus WriteExportFile(const std::string& fileName, std::span<const uint8_t> bytes);
-
 }  // namespace tessera

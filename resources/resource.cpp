@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "firmware/pack.h"
+#include "platform/files.h"
 
 namespace tessera {
 
@@ -42,6 +43,26 @@ ResourceStatus StoreInNode(TTreeNode* node, std::span<const uint8_t> raw) {
     return ResourceStatus::FieldTooLarge("el archivo");
   }
   SetNodeBytes(node, packed.data(), static_cast<int32_t>(packed.size()));
+  return ResourceStatus::Ok();
+}
+
+ResourceStatus ReadImportFile(const std::string& fileName, uint64_t maxSize,
+                              const ResourceStatus& tooLarge, std::vector<uint8_t>& bytes) {
+  switch (ReadFileLimited(fileName, maxSize, bytes)) {
+    case ReadStatus::Ok:
+      return ResourceStatus::Ok();
+    case ReadStatus::CannotOpen:
+      return ResourceStatus::Refused(kMsgResourceCannotOpen);
+    case ReadStatus::TooLarge:
+      return tooLarge;
+  }
+  return ResourceStatus::Refused(kMsgResourceCannotOpen);
+}
+
+ResourceStatus WriteExportFile(const std::string& fileName, std::span<const uint8_t> bytes) {
+  if (IsReadOnlyTarget(fileName) || !WriteFileReplacing(fileName, bytes.data(), bytes.size())) {
+    return ResourceStatus::Refused(kCannotWriteFileMessage);
+  }
   return ResourceStatus::Ok();
 }
 

@@ -81,6 +81,15 @@ ResourceStatus UnpackNode(const TTreeNode* node, std::vector<uint8_t>& raw,
 // no file or the packed bytes would be larger than a node may hold.
 ResourceStatus StoreInNode(TTreeNode* node, std::span<const uint8_t> raw);
 
+// Reads a whole file for an import: refused with "¡ El fichero no se ha podido abrir !" when it
+// cannot be read, with tooLarge when it holds more than maxSize bytes (then nothing is read).
+ResourceStatus ReadImportFile(const std::string& fileName, uint64_t maxSize,
+                              const ResourceStatus& tooLarge, std::vector<uint8_t>& bytes);
+
+// Writes bytes to a file for an export, replacing an existing one; refused, with the file as it
+// was, when it is marked read-only or cannot be written.
+ResourceStatus WriteExportFile(const std::string& fileName, std::span<const uint8_t> bytes);
+
 // The node a resource object was made from. The object does not own it and never frees it.
 class TMHWResource {
  public:

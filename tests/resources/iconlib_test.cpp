@@ -53,7 +53,7 @@ class IconLibTest : public ::testing::Test {
   std::string File(const std::string& name) const { return dir_.Path(name); }
   // A 4-bit BMP file whose pixel (x, y) is (x + y) & 15.
   std::string Bmp(const std::string& name, int width, int height, uint16_t bits = 4) const {
-    testing::BmpSpec spec{.Width = width, .Height = height, .Bits = bits};
+    testing::BmpSpec spec{.Width = width, .Height = height, .Bits = bits, .Table = {}, .Rows = {}};
     if (bits == 4) {
       spec.Table.assign(16, RgbColor{50, 50, 50});
       spec.Rows = testing::Rows4(width, height, [](int x, int y) { return uint8_t(x + y); });
@@ -122,7 +122,8 @@ TEST_F(IconLibTest, RefusesFilesThatDoNotHoldWhatTheirTableSays) {
     std::copy(bytes.begin(), bytes.end(), b.begin() + static_cast<std::ptrdiff_t>(at));
     return b;
   };
-  Bytes noZero = testing::IconCollectionFile({{.Name = "abc", .Width = 0, .Height = 0}});
+  Bytes noZero =
+      testing::IconCollectionFile({{.Name = "abc", .Width = 0, .Height = 0, .Pixels = {}}});
   noZero.resize(noZero.size() - 4);  // "abc" is the last thing in the file
   struct Row {
     const char* what;

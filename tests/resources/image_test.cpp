@@ -209,7 +209,8 @@ TEST_F(ImageTest, ImportRefusalsLeaveTheImageAsItWas) {
       {"8 bits",
        testing::BmpFile({.Width = 2, .Height = 1, .Bits = 8, .Table = table, .Rows = {{1, 2}}}),
        ResourceStatus::Refused(kMsgBitmapNot16Colours)},
-      {"24 bits", testing::BmpFile({.Width = 1, .Height = 1, .Bits = 24, .Rows = {{1, 2, 3}}}),
+      {"24 bits",
+       testing::BmpFile({.Width = 1, .Height = 1, .Bits = 24, .Table = {}, .Rows = {{1, 2, 3}}}),
        ResourceStatus::Refused(kMsgBitmapNot16Colours)},
       {"cut short",
        CutShort(

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -104,8 +105,12 @@ TEST_F(PaletteTest, ExportsJascTextWithCrLfAndNoModes) {
   want += "7 70 100\r\n";
   EXPECT_EQ(dir_.Read("old.pal"), want);
 
-  EXPECT_FALSE(palette->ExportJascPal(File("no/such/dir/x.pal")));
   EXPECT_EQ(palette->ExportJascPal(File("no/such/dir/x.pal")).OwnText(), kCannotWriteFileMessage);
+  WriteText("locked.pal", "kept");
+  std::filesystem::permissions(
+      File("locked.pal"), std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  EXPECT_EQ(palette->ExportJascPal(File("locked.pal")).OwnText(), kCannotWriteFileMessage);
+  EXPECT_EQ(dir_.Read("locked.pal"), "kept");
 }
 
 TEST_F(PaletteTest, ImportOfAnExportGivesTheColoursOpaque) {
@@ -227,7 +232,8 @@ TEST_F(PaletteTest, BmpImportTakesTheColourTableOfFourBitFilesOnly) {
       {"8 bits",
        testing::BmpFile({.Width = 2, .Height = 1, .Bits = 8, .Table = table, .Rows = {{1, 2}}}),
        ResourceStatus::Refused(kMsgBitmapNot16Colours)},
-      {"24 bits", testing::BmpFile({.Width = 1, .Height = 1, .Bits = 24, .Rows = {{1, 2, 3}}}),
+      {"24 bits",
+       testing::BmpFile({.Width = 1, .Height = 1, .Bits = 24, .Table = {}, .Rows = {{1, 2, 3}}}),
        ResourceStatus::Refused(kMsgBitmapNot16Colours)},
       {"1 bit",
        testing::BmpFile({.Width = 8, .Height = 1, .Bits = 1, .Table = {{}, {}}, .Rows = {{0x0F}}}),
