@@ -399,6 +399,29 @@ class ResourceEditorsTest : public QObject {
     QCOMPARE(Unpacked(o.Node("ICONS.ico")), testing::IconCollectionFile(Icons()));
   }
 
+  void aLanguageSwitchRenamesEveryText() {
+    Opened o;
+    auto* palette = o.DoubleClick<TForm3>("LOGO.lut");
+    QVERIFY(palette != nullptr);
+    o.app.Messages.Set(34, "Palette -");
+    o.app.Messages.Set(35, "Mode");
+    o.app.Messages.Set(70, "Colour F");
+    o.app.Messages.Set(72, "Cancel");
+    o.app.Messages.Set(207, "Mode 00 : clear");
+    o.app.Messages.Set(212, "Mode 05 : ?");
+    palette->CambiaIdioma();
+    QCOMPARE(palette->SubWindow()->windowTitle(), QStringLiteral("Palette - basic:LOGO.lut"));
+    QCOMPARE(palette->NameLabel(15)->text(), QStringLiteral("Colour F"));
+    QCOMPARE(palette->Button(2)->text(), QStringLiteral("Cancel"));
+    // The mode labels keep the stored values.
+    QCOMPARE(palette->ModeLabel(2)->text(), QStringLiteral("Mode 2"));
+    for (int e = 0; e < 16; ++e) {
+      QCOMPARE(palette->ModeItem(6 * e)->text(), QStringLiteral("Mode 00 : clear"));
+      QCOMPARE(palette->ModeItem(6 * e + 5)->text(), QStringLiteral("Mode 05 : ?"));
+    }
+    QVERIFY(!palette->Modified());
+  }
+
   void eachEditorRendersToAPicture() {
     Opened o;
     o.form->resize(1200, 800);
