@@ -54,7 +54,7 @@ TForm3::TForm3(std::unique_ptr<PaletteDocument> document) : TEditorWindow(std::m
   bevel_ = new QFrame(this);
   bevel_->setObjectName(QStringLiteral("Bevel1"));
   bevel_->setFrameStyle(QFrame::Box | QFrame::Sunken);
-  bevel_->setGeometry(4, 4, 413, 140);
+  bevel_->setGeometry(4, 4, 413, 146);
 
   for (int i = 0; i < kPaletteEntries; ++i) {
     const int left = 12 + 52 * (i % 8);
@@ -100,7 +100,7 @@ TForm3::TForm3(std::unique_ptr<PaletteDocument> document) : TEditorWindow(std::m
   for (int b = 0; b < 4; ++b) {
     auto* button = new QPushButton(this);
     button->setObjectName(QStringLiteral("Button%1").arg(b + 1));
-    button->setGeometry(12 + 104 * b, 150, 96, 25);
+    button->setGeometry(12 + 104 * b, 153, 96, 25);
     buttons_[static_cast<size_t>(b)] = button;
   }
   connect(Button(1), &QPushButton::clicked, this, [this] { OkClicked(); });

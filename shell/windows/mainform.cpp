@@ -19,6 +19,8 @@
 #include "editors/windows/editorwindow.h"
 #include "editors/windows/hexfinddialog.h"
 #include "editors/windows/hexwindow.h"
+#include "editors/windows/iconeditor.h"
+#include "editors/windows/imageeditor.h"
 #include "editors/windows/paletteeditor.h"
 #include "editors/windows/visibilitydialog.h"
 #include "shell/configuration.h"
@@ -138,6 +140,10 @@ TMainForm::TMainForm(AppState& app, QWidget* parent)
   form13_ = new TForm13(app_.Messages, this);
   SetEditorOpener(EditorKind::Palette,
                   [this](TTreeNode* node, bool) { return OpenPaletteEditor(node); });
+  SetEditorOpener(EditorKind::Image,
+                  [this](TTreeNode* node, bool) { return OpenImageEditor(node); });
+  SetEditorOpener(EditorKind::IconCollection,
+                  [this](TTreeNode* node, bool) { return OpenIconLibraryEditor(node); });
   // The hex editor's find dialog serves every hex window of the run.
   TForm8::Shared(this, app_.Messages);
   SetEditorOpener(EditorKind::Hex, [this](TTreeNode* node, bool decompress) {
@@ -425,6 +431,12 @@ void TMainForm::SetEditorOpener(EditorKind kind, EditorOpener opener) {
 }
 
 TEditorWindow* TMainForm::OpenPaletteEditor(TTreeNode* node) { return TForm3::Create(*this, node); }
+
+TEditorWindow* TMainForm::OpenImageEditor(TTreeNode* node) { return TForm4::Create(*this, node); }
+
+TEditorWindow* TMainForm::OpenIconLibraryEditor(TTreeNode* node) {
+  return TForm5::Create(*this, node);
+}
 
 QMdiSubWindow* TMainForm::SubWindowOf(const TEditorWindow* editor) const {
   return editor != nullptr ? qobject_cast<QMdiSubWindow*>(editor->parentWidget()) : nullptr;

@@ -59,6 +59,8 @@ class TMainForm : public QMainWindow, public EditorHost, public EditorContext {
   // The openers of the resource editors: each makes the editor of its kind for a node, or none
   // after telling the user why the node cannot be edited.
   TEditorWindow* OpenPaletteEditor(TTreeNode* node);
+  TEditorWindow* OpenImageEditor(TTreeNode* node);
+  TEditorWindow* OpenIconLibraryEditor(TTreeNode* node);
 
   // The open editor windows, in the order they were opened.
   std::vector<TEditorWindow*> EditorWindows() const;
