@@ -223,6 +223,13 @@ int64_t HexBytes::Find(std::span<const uint8_t> pattern, size_t start, size_t la
   return -1;
 }
 
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
 std::string BytesToHexText(std::span<const uint8_t> bytes) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string out;
@@ -239,16 +246,8 @@ std::vector<uint8_t> HexTextToBytes(std::string_view text) {
   out.reserve(text.size() / 2);
   int high = -1;
   for (char ch : text) {
-    int v;
-    if (ch >= '0' && ch <= '9') {
-      v = ch - '0';
-    } else if (ch >= 'A' && ch <= 'F') {
-      v = ch - 'A' + 10;
-    } else if (ch >= 'a' && ch <= 'f') {
-      v = ch - 'a' + 10;
-    } else {
-      continue;
-    }
+    const int v = HexDigitValue(ch);
+    if (v < 0) continue;
     if (high < 0) {
       high = v;
     } else {

@@ -55,6 +55,9 @@ class HexBytes {
   size_t size_ = 0;
 };
 
+// Value of a hexadecimal digit of either case, or -1 for any other character.
+int HexDigitValue(char c);
+
 // Bytes as the clipboard holds them: two upper-case hexadecimal digits per byte, high nibble
 // first, with nothing between them.
 std::string BytesToHexText(std::span<const uint8_t> bytes);

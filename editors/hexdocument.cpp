@@ -3,16 +3,6 @@
 #include <algorithm>
 
 namespace tessera {
-namespace {
-
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-}  // namespace
 
 int ClampBytesPerLine(int value) {
   return value >= kMinBytesPerLine && value <= kMaxBytesPerLine ? value : 16;

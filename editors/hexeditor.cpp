@@ -118,8 +118,7 @@ bool HexEditorDocument::Type(uint8_t key) {
     return doc_.TypeCharacter(key);
   }
   const char c = static_cast<char>(key);
-  const bool digit = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-  if (!digit) return false;
+  if (HexDigitValue(c) < 0) return false;
   Modified = true;
   return doc_.TypeHexDigit(c);
 }

@@ -1,21 +1,15 @@
 #include "editors/hexfind.h"
 
+#include "editors/hexbytes.h"
 #include "editors/hexdocument.h"
 #include "platform/bytes.h"
 
 namespace tessera {
-namespace {
-
-bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
-}  // namespace
 
 std::string FilterHexField(std::string_view text) {
   std::string out;
   for (char c : text) {
-    if (IsHexDigit(c)) out.push_back(c);
+    if (HexDigitValue(c) >= 0) out.push_back(c);
   }
   return out;
 }

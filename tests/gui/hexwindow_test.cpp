@@ -107,14 +107,17 @@ struct Program {
     return nullptr;
   }
 
-  // Chooses the node in the tree as a click does and runs a hex editor command on it.
+  // Chooses the node in the tree as a click does, runs a hex editor command on it and waits for
+  // the window to show; null when none showed.
   TForm7* OpenHex(TTreeNode* node, bool decompress) {
     QTreeView* view = form->TreeView();
     const QModelIndex at = static_cast<TreeModel*>(view->model())->IndexOf(node);
     view->scrollTo(at);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
     form->Action(decompress ? Command::HexDecompressed : Command::HexPlain)->trigger();
-    return qobject_cast<TForm7*>(form->EditorOf(node));
+    auto* w = qobject_cast<TForm7*>(form->EditorOf(node));
+    if (w == nullptr || !QTest::qWaitFor([&] { return w->isVisible(); }, 5000)) return nullptr;
+    return w;
   }
 
   TForm8* FindDialog() const { return form->findChild<TForm8*>(); }
@@ -161,8 +164,7 @@ class HexWindowTest : public QObject {
     TTreeNode* node = p.Node("PLAIN.da0");
     QVERIFY(node != nullptr);
     TForm7* w = p.OpenHex(node, false);
-    QVERIFY(w != nullptr);
-    WAIT_FOR(w->isVisible(), "the hex window to show");
+    QVERIFY2(w != nullptr, "the hex window did not show");
     QCOMPARE(w->SubWindow()->windowTitle(), QStringLiteral("Editor Hexadecimal - DATA:PLAIN.da0"));
     QCOMPARE(w->Label(2)->text(), QStringLiteral("00000000"));
 
@@ -193,8 +195,7 @@ class HexWindowTest : public QObject {
     TTreeNode* node = p.Node("TEXT.mp0");
     const Bytes stored = node->Data().Data;
     TForm7* w = p.OpenHex(node, true);
-    QVERIFY(w != nullptr);
-    WAIT_FOR(w->isVisible(), "the hex window to show");
+    QVERIFY2(w != nullptr, "the hex window did not show");
     QCOMPARE(int(w->Document().Document().GetDataSize()), int(TextBytes().size()));
     QTest::mouseClick(w->Button(1), Qt::LeftButton);
     WAIT_FOR(p.form->EditorOf(node) == nullptr, "the window to close after OK");
@@ -206,8 +207,7 @@ class HexWindowTest : public QObject {
     Program p;
     TTreeNode* node = p.Node("TEXT.mp0");
     TForm7* w = p.OpenHex(node, true);
-    QVERIFY(w != nullptr);
-    WAIT_FOR(w->isVisible(), "the hex window to show");
+    QVERIFY2(w != nullptr, "the hex window did not show");
     // Tab moves the caret to the character column.
     ClickByte(w, 0, false);
     QTest::keyClick(w->HexEditor1(), Qt::Key_Tab);
@@ -227,8 +227,7 @@ class HexWindowTest : public QObject {
     Program p;
     TTreeNode* node = p.Node("PLAIN.da0");
     TForm7* w = p.OpenHex(node, false);
-    QVERIFY(w != nullptr);
-    WAIT_FOR(w->isVisible(), "the hex window to show");
+    QVERIFY2(w != nullptr, "the hex window did not show");
     HexDocument& doc = w->Document().Document();
 
     // F3: text mode. "abc" finds "ABC" first (case is ignored); Enter again finds "abc".
@@ -278,8 +277,7 @@ class HexWindowTest : public QObject {
     Program p;
     TTreeNode* node = p.Node("PLAIN.da0");
     TForm7* w = p.OpenHex(node, false);
-    QVERIFY(w != nullptr);
-    WAIT_FOR(w->isVisible(), "the hex window to show");
+    QVERIFY2(w != nullptr, "the hex window did not show");
     QClipboard* clip = QApplication::clipboard();
     clip->setText(QStringLiteral("user text"));
 
@@ -320,8 +318,7 @@ class HexWindowTest : public QObject {
     Program p("[Tessera]\r\nBytesPerLine=0\r\nColumnWidth=200\r\nHexEditorWidth=600\r\n");
     TTreeNode* node = p.Node("PLAIN.da0");
     TForm7* w = p.OpenHex(node, false);
-    QVERIFY(w != nullptr);
-    WAIT_FOR(w->isVisible(), "the hex window to show");
+    QVERIFY2(w != nullptr, "the hex window did not show");
     QCOMPARE(w->Document().Document().BytesPerLine(), 16);
     QCOMPARE(w->Document().Document().BytesPerColumn(), 4);
     QVERIFY(w->findChild<QAction*>(QStringLiteral("N161"))->isChecked());
@@ -350,8 +347,7 @@ class HexWindowTest : public QObject {
 
     // The next hex window opens with them.
     TForm7* next = p.OpenHex(p.Node("TEXT.mp0"), false);
-    QVERIFY(next != nullptr);
-    WAIT_FOR(next->isVisible(), "the second hex window to show");
+    QVERIFY2(next != nullptr, "the second hex window did not show");
     QCOMPARE(next->Document().Document().BytesPerLine(), 20);
     QCOMPARE(next->SubWindow()->width(), 700);
   }
@@ -360,8 +356,7 @@ class HexWindowTest : public QObject {
     Program p;
     TTreeNode* node = p.Node("PLAIN.da0");
     TForm7* w = p.OpenHex(node, false);
-    QVERIFY(w != nullptr);
-    WAIT_FOR(w->isVisible(), "the hex window to show");
+    QVERIFY2(w != nullptr, "the hex window did not show");
     w->findChild<QAction*>(QStringLiteral("Seleccionartodo1"))->trigger();
     w->findChild<QAction*>(QStringLiteral("Eliminar1"))->trigger();
     QCOMPARE(int(w->Document().Document().GetDataSize()), 0);
@@ -386,8 +381,7 @@ class HexWindowTest : public QObject {
     TTreeNode* node = AddNode(big.data(), static_cast<int32_t>(big.size()), "BIG.da0", dir,
                               p.form->Tree(), NodeKind::File);
     TForm7* w = p.OpenHex(node, false);
-    QVERIFY(w != nullptr);
-    WAIT_FOR(w->isVisible(), "the hex window to show");
+    QVERIFY2(w != nullptr, "the hex window did not show");
     THexGrid* g = w->HexEditor1();
     QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(w->Label(2)->text(), QStringLiteral("01000000"));
@@ -408,8 +402,7 @@ class HexWindowTest : public QObject {
   void picture() {
     Program p;
     TForm7* w = p.OpenHex(p.Node("PLAIN.da0"), false);
-    QVERIFY(w != nullptr);
-    WAIT_FOR(w->isVisible(), "the hex window to show");
+    QVERIFY2(w != nullptr, "the hex window did not show");
     QVERIFY(QTest::qWaitForWindowExposed(p.form.get()));
     w->Document().Document().SetSelStart(18);
     w->Document().Document().SetSelEnd(20);
