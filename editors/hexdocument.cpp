@@ -16,7 +16,6 @@ void HexDocument::CreateEmptyFile() {
   caret_ = 0;
   nibble_ = 0;
   selecting_ = false;
-  Changed();
 }
 
 bool HexDocument::LoadBytes(std::span<const uint8_t> bytes) {
@@ -45,7 +44,6 @@ bool HexDocument::InsertBuffer(std::span<const uint8_t> bytes, size_t pos) {
   s.Inserted = bytes.size();
   bytes_.Insert(pos, bytes);
   undo_.push_back(std::move(s));
-  Changed();
   return true;
 }
 
@@ -69,7 +67,6 @@ bool HexDocument::ReplaceSelection(std::span<const uint8_t> bytes) {
   selecting_ = false;
   caret_ = low + bytes.size();
   nibble_ = 0;
-  Changed();
   return true;
 }
 
@@ -84,7 +81,6 @@ void HexDocument::DeleteSelection() {
   selecting_ = false;
   caret_ = low;
   nibble_ = 0;
-  Changed();
 }
 
 std::string HexDocument::UndoDescription() const {
@@ -101,7 +97,6 @@ void HexDocument::Undo() {
   caret_ = std::min(s.Caret, bytes_.size());
   nibble_ = s.Nibble;
   inChar_ = s.InChar;
-  Changed();
 }
 
 bool HexDocument::PutByte(uint8_t value, bool insert, const char* description) {
@@ -118,7 +113,6 @@ bool HexDocument::PutByte(uint8_t value, bool insert, const char* description) {
   }
   undo_.push_back(std::move(s));
   selecting_ = false;
-  Changed();
   return true;
 }
 

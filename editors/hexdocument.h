@@ -42,7 +42,6 @@ class HexDocument {
     return bytes_.Copy(pos, count);
   }
   std::vector<uint8_t> AllBytes() const { return bytes_.All(); }
-  const HexBytes& Bytes() const { return bytes_; }
 
   // Starts an empty document without undo steps.
   void CreateEmptyFile();
@@ -108,9 +107,6 @@ class HexDocument {
     return bytes_.Find(pattern, start, last, ignoreCase);
   }
 
-  // Grows with every change of the bytes, so that a view can tell when to repaint.
-  uint64_t Revision() const { return revision_; }
-
  private:
   struct Step {
     std::string Description;
@@ -123,7 +119,6 @@ class HexDocument {
   };
   Step StartStep(const char* description, size_t pos) const;
   bool Fits(size_t added) const { return added <= kMaxHexDocument - bytes_.size(); }
-  void Changed() { ++revision_; }
   // Puts value at the caret (replacing, appending or inserting) and records the step.
   bool PutByte(uint8_t value, bool insert, const char* description);
 
@@ -137,7 +132,6 @@ class HexDocument {
   size_t selEnd_ = 0;
   int bytesPerLine_ = 16;
   int bytesPerColumn_ = 4;
-  uint64_t revision_ = 0;
 };
 
 }  // namespace tessera

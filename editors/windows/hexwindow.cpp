@@ -93,7 +93,7 @@ void TForm7::BuildMenus() {
     a->setObjectName(QString::fromLatin1(name));
     menu->addAction(a);
     textItems_.emplace_back(a, message);
-    connect(a, &QAction::triggered, this, [this, handler] { Command(handler); });
+    connect(a, &QAction::triggered, this, [this, handler] { Guarded(handler); });
     return a;
   };
 
@@ -135,7 +135,7 @@ void TForm7::BuildMenus() {
     lineItems_.push_back(a);
     connect(a, &QAction::triggered, this, [this, a] {
       // The item's caption, without its accelerator marks, is the number.
-      Command([&] { SetBytesPerLine(a->text().remove(QLatin1Char('&')).toInt()); });
+      Guarded([&] { SetBytesPerLine(a->text().remove(QLatin1Char('&')).toInt()); });
     });
   }
   settingsMenu_->addMenu(lines);
@@ -153,7 +153,7 @@ void TForm7::BuildMenus() {
     columns->addAction(a);
     columnItems_.push_back(a);
     const int w = width;
-    connect(a, &QAction::triggered, this, [this, w] { Command([&] { SetColumnWidth(w); }); });
+    connect(a, &QAction::triggered, this, [this, w] { Guarded([&] { SetColumnWidth(w); }); });
   }
   settingsMenu_->addMenu(columns);
   item(settingsMenu_, "Fuente1", 99, [this] {
@@ -193,8 +193,6 @@ void TForm7::BuildPanel() {
   connect(ok_, &QPushButton::clicked, this, [this] { Aceptar(); });
   connect(cancel_, &QPushButton::clicked, this, [this] { CancelClicked(); });
 }
-
-void TForm7::Command(const std::function<void()>& command) { Guarded(command); }
 
 void TForm7::Changed() {
   grid_->Refresh();
@@ -304,22 +302,22 @@ void TForm7::Aceptar() {
 
 bool TForm7::KeyDown(QKeyEvent* event) {
   if (event->key() == Qt::Key_F3) {
-    Command([&] { Buscar(FindMode::Text); });
+    Guarded([&] { Buscar(FindMode::Text); });
     return true;
   }
   if (event->modifiers() != Qt::ControlModifier) return false;
   switch (event->key()) {
     case Qt::Key_A:
-      Command([&] { SelAll(); });
+      Guarded([&] { SelAll(); });
       return true;
     case Qt::Key_C:
-      Command([&] { Copiar(); });
+      Guarded([&] { Copiar(); });
       return true;
     case Qt::Key_V:
-      Command([&] { Pegar(); });
+      Guarded([&] { Pegar(); });
       return true;
     case Qt::Key_X:
-      Command([&] { Cortar(); });
+      Guarded([&] { Cortar(); });
       return true;
     default:
       return false;

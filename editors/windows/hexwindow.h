@@ -86,8 +86,6 @@ class TForm7 : public TEditorWindow {
   void CheckLayoutItems();
   // After a command that changed the bytes or the selection.
   void Changed();
-  // Runs a command of the window; a refused save or an error shows its message.
-  void Command(const std::function<void()>& command);
 
   THexGrid* grid_ = nullptr;
   QMenuBar* menuBar_ = nullptr;
