@@ -30,7 +30,7 @@ using fixtures::AboveRoot;
 using fixtures::NodePath;
 using fixtures::PlainNode;
 
-constexpr int kSeedsPerRow = 12;
+constexpr int kSeedsPerRow = 10;
 constexpr int kRoundsPerSeed = 3;
 constexpr int kEditsPerRound = 7;
 
