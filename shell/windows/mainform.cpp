@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "editors/windows/fonteditor.h"
+#include "editors/windows/glyphpicker.h"
 #include "shell/configuration.h"
 #include "shell/language.h"
 #include "shell/statustext.h"
@@ -150,6 +152,9 @@ TMainForm::TMainForm(AppState& app, QWidget* parent)
   // Moves come as a reset: the view gets back the nodes it had open and the selection.
   connect(model_.get(), &QAbstractItemModel::modelReset, this, [this] { RestoreViewState(); });
 
+  form22_ = new TForm22(app_, this);
+  form14_ = new TForm14(app_, *form22_, this);
+
   setWindowTitle(ToQt(kMainWindowCaption));
   setWindowState(windowState() | Qt::WindowMaximized);
 }
@@ -200,6 +205,7 @@ void TMainForm::BuildActions() {
   on(Command::Exit, [this] { close(); });
   on(Command::HexDecompressed, [this] { OpenHexEditor(true); });
   on(Command::HexPlain, [this] { OpenHexEditor(false); });
+  on(Command::FontEditor, [this] { ToolButton10Click(); });
 }
 
 void TMainForm::BuildToolBar() {
@@ -406,6 +412,11 @@ void TMainForm::AfterLoad(const TFirmware& firmware) {
 }
 
 void TMainForm::ToolButton2Click() { session_.SaveFirmware(); }
+
+void TMainForm::ToolButton10Click() {
+  const TFirmware* fw = CurrentFirmware();
+  if (fw != nullptr) form14_->ShowModal(fw->FirmwareType);
+}
 
 void TMainForm::SetEditorOpener(EditorKind kind, EditorOpener opener) {
   openers_[static_cast<size_t>(kind)] = std::move(opener);
