@@ -69,20 +69,15 @@ std::string EndOfLinks(const std::string& path) {
   return {};
 }
 
-// Gives the new file the owner and group of the one it replaces. Only root may give a file away:
-// another user's save makes the file that user's own, keeping at least the group when the user
-// belongs to it.
-bool KeepOwner(int fd, const struct stat& target) {
+// Gives the new file the owner and group of the one it replaces, where the system allows it. Only
+// root may give a file away, and some file systems refuse even root; a save that cannot keep the
+// owner keeps at least the group when the user belongs to it, and goes on.
+void KeepOwner(int fd, const struct stat& target) {
   struct stat own {};
-  if (::fstat(fd, &own) != 0) return false;
-  if (own.st_uid == target.st_uid && own.st_gid == target.st_gid) return true;
-  if (::fchown(fd, target.st_uid, target.st_gid) == 0) return true;
-  if (errno != EPERM || ::geteuid() == 0) return false;
-  if (own.st_gid != target.st_gid && ::fchown(fd, static_cast<uid_t>(-1), target.st_gid) != 0 &&
-      errno != EPERM) {
-    return false;
-  }
-  return true;
+  if (::fstat(fd, &own) != 0) return;
+  if (own.st_uid == target.st_uid && own.st_gid == target.st_gid) return;
+  if (::fchown(fd, target.st_uid, target.st_gid) == 0) return;
+  if (own.st_gid != target.st_gid) (void)::fchown(fd, static_cast<uid_t>(-1), target.st_gid);
 }
 
 }  // namespace
@@ -132,10 +127,7 @@ bool WriteFileReplacing(const std::string& target, const uint8_t* data, size_t s
   // change of owner may clear its set-id bits.
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
-    if (!KeepOwner(fd.get(), st)) {
-      ::unlink(temp.c_str());
-      return false;
-    }
+    KeepOwner(fd.get(), st);
     ::fchmod(fd.get(), st.st_mode & 07777);
   }
   const bool ok = WriteAll(fd.get(), data, size) && ::fsync(fd.get()) == 0;

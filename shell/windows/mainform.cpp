@@ -16,13 +16,17 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "editors/windows/editorwindow.h"
 #include "editors/windows/fonteditor.h"
 #include "editors/windows/glyphpicker.h"
+#include "editors/windows/iconeditor.h"
+#include "editors/windows/imageeditor.h"
+#include "editors/windows/paletteeditor.h"
+#include "editors/windows/visibilitydialog.h"
 #include "shell/configuration.h"
 #include "shell/language.h"
 #include "shell/statustext.h"
 #include "shell/windows/commandicons.h"
-#include "shell/windows/editorwindow.h"
 #include "shell/windows/qttext.h"
 #include "shell/windows/toolkittranslation.h"
 #include "shell/windows/treemodel.h"
@@ -132,6 +136,14 @@ TMainForm::TMainForm(AppState& app, QWidget* parent)
   statusText_->setTextFormat(Qt::PlainText);
   statusBar()->setObjectName(QStringLiteral("StatusBar1"));
   statusBar()->addWidget(statusText_, 1);
+
+  form13_ = new TForm13(app_.Messages, this);
+  SetEditorOpener(EditorKind::Palette,
+                  [this](TTreeNode* node, bool) { return OpenPaletteEditor(node); });
+  SetEditorOpener(EditorKind::Image,
+                  [this](TTreeNode* node, bool) { return OpenImageEditor(node); });
+  SetEditorOpener(EditorKind::IconCollection,
+                  [this](TTreeNode* node, bool) { return OpenIconLibraryEditor(node); });
 
   BuildActions();
   BuildToolBar();
@@ -422,6 +434,14 @@ void TMainForm::SetEditorOpener(EditorKind kind, EditorOpener opener) {
   openers_[static_cast<size_t>(kind)] = std::move(opener);
 }
 
+TEditorWindow* TMainForm::OpenPaletteEditor(TTreeNode* node) { return TForm3::Create(*this, node); }
+
+TEditorWindow* TMainForm::OpenImageEditor(TTreeNode* node) { return TForm4::Create(*this, node); }
+
+TEditorWindow* TMainForm::OpenIconLibraryEditor(TTreeNode* node) {
+  return TForm5::Create(*this, node);
+}
+
 QMdiSubWindow* TMainForm::SubWindowOf(const TEditorWindow* editor) const {
   return editor != nullptr ? qobject_cast<QMdiSubWindow*>(editor->parentWidget()) : nullptr;
 }
@@ -448,6 +468,7 @@ TEditorWindow* TMainForm::ShowEditor(TEditorWindow* editor) {
   if (sub == nullptr) {
     sub = mdi_->addSubWindow(editor);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    editor->AdoptSubWindow(sub);
   }
   editor->show();
   sub->show();
