@@ -11,7 +11,6 @@
 #include <QScreen>
 #include <QToolButton>
 #include <algorithm>
-#include <exception>
 
 #include "editors/windows/bitmapimage.h"
 #include "editors/windows/glyphpicker.h"
@@ -103,13 +102,7 @@ TForm14::TForm14(AppState& app, TForm22& picker, QWidget* parent)
 }
 
 void TForm14::Guarded(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (const std::exception& e) {
-    ShowError(*app_.UserPrompt, e.what());
-  } catch (...) {
-    ShowError(*app_.UserPrompt, "Error");
-  }
+  RunShowingErrors(*app_.UserPrompt, handler);
 }
 
 void TForm14::ShowModal(uint8_t firmwareType) {

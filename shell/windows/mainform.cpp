@@ -193,13 +193,7 @@ void TMainForm::RestoreViewState() {
 }
 
 void TMainForm::Guarded(const std::function<void()>& command) {
-  try {
-    command();
-  } catch (const std::exception& e) {
-    ShowError(*app_.UserPrompt, e.what());
-  } catch (...) {
-    ShowError(*app_.UserPrompt, "Error");
-  }
+  RunShowingErrors(*app_.UserPrompt, command);
 }
 
 void TMainForm::BuildActions() {
