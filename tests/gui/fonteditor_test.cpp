@@ -320,6 +320,22 @@ class FontEditorTest : public QObject {
       QVERIFY(p.List("ComboBox4")->isEnabled());
       QVERIFY(p.Button("Button4")->isEnabled());
       QCOMPARE(p.Child<QLabel>("Label6")->text(), QStringLiteral("10"));
+      // Left on a low code of the named font, the reused dialog opens next time with the controls
+      // of code 33.
+      QVERIFY(Choose(p.List("ComboBox1"), 0));
+      QVERIFY(Choose(p.List("ComboBox2"), 5));
+      QVERIFY(!p.List("ComboBox4")->isEnabled());
+      p.prompt.Answers = {MsgResult::No};
+      QTest::mouseClick(p.Button("Button2"), Qt::LeftButton);
+      QTRY_VERIFY2(!p.Editor()->isVisible(), "the editor closed");
+    }));
+    QVERIFY(ShowEditor(p, [&] {
+      QCOMPARE(p.Editor()->Editor().CurrentCode, kCode);
+      QVERIFY(p.List("ComboBox4")->isEnabled());
+      QVERIFY(p.Button("Button3")->isEnabled());
+      QVERIFY(p.Button("Button4")->isEnabled());
+      QTest::mouseClick(p.Button("Button2"), Qt::LeftButton);
+      QTRY_VERIFY2(!p.Editor()->isVisible(), "the editor closed");
     }));
   }
 
