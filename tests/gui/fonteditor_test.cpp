@@ -400,6 +400,12 @@ class FontEditorTest : public QObject {
       QVERIFY(editorShot.save(editorPath));
       qInfo("font editor drawn into %s", qPrintable(editorPath));
 
+      // A glyph made wider than any of the font: the picker shows the program's fonts, not the
+      // work, and keeps its cells.
+      QVERIFY(Choose(p.List("ComboBox4"), 16));
+      QCOMPARE(p.WorkGlyph().Width, 16);
+      QVERIFY(LargestGlyphWidth(p.app.CurrentFonts->Fonts[0]) < 16);
+
       TForm22* picker = p.Picker();
       const GlyphPicker& grid = picker->Picker();
       QVERIFY(WhileShown(
@@ -441,7 +447,11 @@ class FontEditorTest : public QObject {
           }));
       QCOMPARE(picker->SelectedCode(), -1);
       QCOMPARE(p.Editor()->Editor().CurrentCode, 65);
+      p.prompt.Answers = {MsgResult::No};
+      QTest::mouseClick(p.Button("Button2"), Qt::LeftButton);
+      QTRY_VERIFY2(!p.Editor()->isVisible(), "the editor closed");
     }));
+    QCOMPARE(p.ProgramGlyph(0, kCode).Width, 4);
   }
 };
 
