@@ -66,7 +66,7 @@ struct Program {
     testing::FontSpec fudemi = testing::MakeFont("fudemi", 18, 0, 3, 12, true);
     fudemi.Glyphs[kCode] = {4, FirstGlyph()};
     fonts.Fonts = {fudemi, testing::MakeFont("arial", 12, 10, 4, 10)};
-    built = testing::LayFontsInto(image.Bytes, fonts);
+    const testing::BuiltImage built = testing::LayFontsInto(image.Bytes, fonts);
     path = dir.path().toStdString() + "/BCT16.BIN";
     testing::WriteWholeFile(
         path, std::vector<uint8_t>(built.Bytes.begin(), built.Bytes.begin() + image.FileSize));
@@ -92,7 +92,6 @@ struct Program {
   ScriptedPrompt prompt;
   AppState app;
   std::unique_ptr<TMainForm> form;
-  testing::BuiltImage built;
   std::string path;
 };
 
