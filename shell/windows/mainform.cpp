@@ -19,6 +19,8 @@
 #include "editors/windows/editorwindow.h"
 #include "editors/windows/fonteditor.h"
 #include "editors/windows/glyphpicker.h"
+#include "editors/windows/hexfinddialog.h"
+#include "editors/windows/hexwindow.h"
 #include "editors/windows/iconeditor.h"
 #include "editors/windows/imageeditor.h"
 #include "editors/windows/paletteeditor.h"
@@ -144,6 +146,11 @@ TMainForm::TMainForm(AppState& app, QWidget* parent)
                   [this](TTreeNode* node, bool) { return OpenImageEditor(node); });
   SetEditorOpener(EditorKind::IconCollection,
                   [this](TTreeNode* node, bool) { return OpenIconLibraryEditor(node); });
+  // The hex editor's find dialog serves every hex window of the run.
+  TForm8::Shared(this, app_.Messages);
+  SetEditorOpener(EditorKind::Hex, [this](TTreeNode* node, bool decompress) {
+    return TForm7::Create(*this, node, decompress);
+  });
 
   BuildActions();
   BuildToolBar();
