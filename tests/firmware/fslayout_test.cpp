@@ -18,6 +18,7 @@
 #include "firmware/firmware.h"
 #include "firmware/imagesave.h"
 #include "firmware/pioneer.h"
+#include "fixtures/compactimage.h"
 #include "fixtures/loadsession.h"
 #include "fixtures/pioneerimage.h"
 #include "fixtures/tempdir.h"
@@ -82,6 +83,43 @@ std::unique_ptr<Opened> Open(const PioneerImageOptions& o) {
   if (!opened->fw->Loaded) throw std::runtime_error("the fixture does not open");
   opened->s.prompt.Messages.clear();
   return opened;
+}
+
+template <typename Options, typename Build>
+std::unique_ptr<Opened> OpenBuilt(int type, const Options& o, Build build) {
+  auto opened = std::make_unique<Opened>();
+  opened->bytes = build(o).Bytes;
+  opened->fw = opened->s.Open(type, opened->bytes);
+  if (!opened->fw->Loaded) throw std::runtime_error("the fixture does not open");
+  opened->s.prompt.Messages.clear();
+  return opened;
+}
+
+std::unique_ptr<Opened> Open(const fixtures::CompactImageOptions& o) {
+  return OpenBuilt(o.Type, o, fixtures::BuildCompactImage);
+}
+
+std::unique_ptr<Opened> Open(const fixtures::ModuleFlashImageOptions& o) {
+  return OpenBuilt(19, o, fixtures::BuildModuleFlashImage);
+}
+
+fixtures::CompactImageOptions Compact(int type, const std::vector<int>& counts) {
+  fixtures::CompactImageOptions o;
+  o.Type = type;
+  o.Directories = fixtures::CompactDirectories(counts);
+  return o;
+}
+
+// The files of a directory cut to `bytes` bytes each.
+void CutFiles(fixtures::FixtureDirectory& d, size_t bytes) {
+  for (fixtures::FixtureFile& f : d.Files) f.Data.resize(bytes);
+}
+
+fixtures::ModuleFlashImageOptions Module(const std::vector<int>& counts, size_t split) {
+  fixtures::ModuleFlashImageOptions o;
+  o.Directories = fixtures::CompactDirectories(counts);
+  o.FirstSection2Directory = split;
+  return o;
 }
 
 struct Reached {
@@ -291,6 +329,137 @@ TEST_F(Refusals, EveryRefusalAndReadBackCauseShowsItsMessage) {
          auto o = Open(Options(20, {3, 2, 2}, AboveRoot::FreeRun));
          o->Add(o->Dir(2), "X.da0", 0xFF000);
          return SaveRefused(*o, space(*o, o->fw->Section2End));
+       }},
+      // --- Compact images ------------------------------------------------------------------------
+      {"compact: data that no longer fit below the root table",
+       [&] {
+         auto o = Open(Compact(8, {3, 2}));
+         o->Add(o->Dir(1), "X.da0", o->fw->RootTable - o->fw->Section1Start);
+         return SaveRefused(*o, tooMany(*o));
+       }},
+      {"compact: entries that no longer fit before the address table",
+       [&] {
+         auto o = Open(Compact(11, {3, 2}));
+         o->Add(o->Dir(1), "X.da0", 4);
+         return SaveRefused(*o, tooMany(*o));
+       }},
+      {"compact: an unaligned first section whose data would pass the root table",
+       [&] {
+         // Directory 1 begins on the next multiple of 4, 2 bytes further than the sum of the
+         // rounded sizes says; grown to 4 bytes, its data would end 2 bytes past the root table.
+         fixtures::CompactImageOptions opt = Compact(11, {1, 1});
+         CutFiles(opt.Directories[0], 3);
+         CutFiles(opt.Directories[1], 2);
+         opt.Section1Start = 0x30102;
+         opt.RootTable = 0x3010A;
+         opt.SpareEntries = 1;
+         auto o = Open(opt);
+         const std::vector<uint8_t> four(4, 0x88);
+         SetNodeBytes(o->Dir(1)->Child(0), four.data(), 4);
+         return SaveRefused(*o, tooMany(*o));
+       }},
+      {"compact: data over type 7's CRC table",
+       [&] {
+         fixtures::CompactImageOptions opt = Compact(7, {1, 1});
+         CutFiles(opt.Directories[0], 16);
+         CutFiles(opt.Directories[1], 16);
+         opt.Section1Start = 0x17F000;
+         opt.RootTable = 0x17FD00;
+         opt.SpareEntries = 1;
+         auto o = Open(opt);
+         o->Add(o->Dir(1), "BIG.da0", 0xC00);
+         return SaveRefused(*o,
+                            "\xA1 Los archivos ocupar\xED"
+                            "an la tabla de CRC (0x17FC00) !");
+       }},
+      {"compact: a file that holds \"boot\" and a zero byte in the first section",
+       [&] {
+         auto o = Open(Compact(28, {3, 2}));
+         TTreeNode* file = o->Dir(1)->Child(0);
+         std::vector<uint8_t> bytes = Filled(40, 0x80);
+         std::copy_n("boot", 5, bytes.begin() + 8);
+         SetNodeBytes(file, bytes.data(), static_cast<int32_t>(bytes.size()));
+         const uint32_t at =
+             o->fw->Section1Start + static_cast<uint32_t>(SumSizesAligned(o->Dir(0), 3)) + 8 - 4;
+         return SaveRefused(
+             *o, ReadBackRefusal(Printed("La tabla de directorios se encontrar\xED"
+                                         "a en 0x%06X en lugar de 0x%06X.",
+                                         at, o->fw->RootTable) +
+                                 "\r\nEl archivo \xAB"
+                                 "DIR1:F1N0.im0\xBB contiene \xAB"
+                                 "boot\xBB, el nombre por el que se encuentra la tabla de "
+                                 "directorios."));
+       }},
+      // --- Module-flash images ------------------------------------------------------------------
+      {"module flash: more data than both sections hold",
+       [&] {
+         auto o = Open(Module({3, 2}, fixtures::kNoSection2Directory));
+         o->Add(o->Dir(1), "X.da0", o->fw->FileSize - o->fw->Section2Start);
+         return SaveRefused(*o, tooMany(*o));
+       }},
+      {"module flash: new file tables that pass the second section's end",
+       [&] {
+         fixtures::ModuleFlashImageOptions opt = Module({3, 2}, fixtures::kNoSection2Directory);
+         opt.Section2Room = 8;
+         auto o = Open(opt);
+         o->Add(o->Dir(0), "X.da0", 4);
+         return SaveRefused(*o, tooMany(*o));
+       }},
+      {"module flash: moved directories that pass the second section's end",
+       [&] {
+         // The first section's free room counts for the whole, but directory 1 does not fit in
+         // it: the directories behind directory 0 all go to the second section, and no longer
+         // fit there.
+         fixtures::ModuleFlashImageOptions opt = Module({2, 1, 2}, 1);
+         opt.Directories[1].Files[0].Data.resize(0x300, 0x90);
+         opt.Section1Room = 0x200;
+         opt.Section2Room = 0x100;
+         auto o = Open(opt);
+         o->Add(o->Dir(2), "X.da0", 0x150);
+         return SaveRefused(*o, tooMany(*o));
+       }},
+      {"module flash: directory 0 without files",
+       [&] {
+         auto o = Open(Module({3, 2}, fixtures::kNoSection2Directory));
+         while (o->Dir(0)->HasChildren()) DeleteNode(o->Dir(0)->GetFirstChild());
+         return SaveRefused(*o,
+                            "\xA1 El directorio \xAB"
+                            "boot\xBB no puede tener 0 archivos !\r\n"
+                            "Con ese n\xFAmero la tabla de directorios se leer\xED"
+                            "a mal al abrir el firmware: a\xF1"
+                            "ade o borra alg\xFAn archivo en \xE9l.");
+       }},
+      {"module flash: a first file without a name",
+       [&] {
+         auto o = Open(Module({3, 2}, fixtures::kNoSection2Directory));
+         o->s.tree.SetText(o->Dir(0)->Child(0), "");
+         return SaveRefused(*o,
+                            "\xA1 El nombre del archivo \xAB"
+                            "boot:\xBB no se reconocer\xED"
+                            "a en la tabla de archivos al abrir el firmware !\r\n"
+                            "El primer archivo debe tener un nombre.");
+       }},
+      {"module flash: directory 0 too large for the first section",
+       [&] {
+         fixtures::ModuleFlashImageOptions opt = Module({3, 2}, 1);
+         opt.Section1Room = 0x40;
+         opt.Section2Room = 0x10000;
+         auto o = Open(opt);
+         o->Add(o->Dir(0), "Z.da0", 0x1000);
+         return SaveRefused(*o,
+                            "\xA1 El directorio \xAB"
+                            "boot\xBB no cabe en la primera secci\xF3n del firmware !\r\n" +
+                                o->M()[224]);
+       }},
+      {"module flash: a new record that would pass the file counts",
+       [&] {
+         fixtures::ModuleFlashImageOptions opt = Module({3, 2}, fixtures::kNoSection2Directory);
+         // Spare slots whose counts stand where the next record's address would be read.
+         opt.RecordGapWords = 0;
+         opt.SpareSlots = 2;
+         auto o = Open(opt);
+         o->Add(o->AddDir("DIR9"), "N.da0", 2);
+         return SaveRefused(*o, o->M()[281]);
        }},
       // --- Checks that no tree reaches through a save ------------------------------------------
       {"a laid region past the end of the file",
