@@ -165,12 +165,12 @@ struct TWidget {
   uint8_t StatusBits = 0;
   uint8_t Position = 0;
   uint8_t FontSize = 0;  // 6 bits in the file
-  std::vector<TWidgetStyle> Styles;
-  std::string Name;
-  std::string Variable;
-  std::string NextPanel;
+  std::vector<TWidgetStyle> Styles{};
+  std::string Name{};
+  std::string Variable{};
+  std::string NextPanel{};
   // Texts[l] is the text of language l; lines are separated by a single LF.
-  std::array<std::string, kPanelLanguages> Texts;
+  std::array<std::string, kPanelLanguages> Texts{};
   friend bool operator==(const TWidget&, const TWidget&) = default;
 };
 
@@ -258,11 +258,11 @@ class TMHWPanel : public TMHWResource {
   int32_t LanguageMask = 0;  // bit l: the panel carries language l (0..4)
   int32_t DefaultLanguage = 0;
   // In file order, which is the drawing order. Widget 0 frames the others.
-  std::vector<TWidget> Widgets;
-  std::vector<std::string> FontNames;
-  std::string PanelName;
+  std::vector<TWidget> Widgets{};
+  std::vector<std::string> FontNames{};
+  std::string PanelName{};
   // Base name of an icon collection in the panel's own directory.
-  std::string IconCollection;
+  std::string IconCollection{};
   // When set, every widget but widget 0 is drawn moved by widget 0's X1 and Y1. Never stored.
   bool RelativeCoords = false;
 
