@@ -4,12 +4,24 @@
 #include <stdexcept>
 
 #include "firmware/pack.h"
+#include "platform/files.h"
 
 namespace tessera {
 
 ResourceStatus ResourceStatus::FieldTooLarge(std::string_view field) {
   return Refused("\xA1 No se puede guardar el recurso: " + std::string(field) +
                  " es demasiado grande !");
+}
+
+std::string ResourceStatus::Text(const MessageTable& messages) const {
+  if (!refused_) return {};
+  if (positions_.empty()) return ownText_;
+  std::string text;
+  for (int position : positions_) {
+    if (!text.empty()) text += "\r\n";
+    text += messages[position];
+  }
+  return text;
 }
 
 ResourceStatus UnpackNode(const TTreeNode* node, std::vector<uint8_t>& raw, size_t capacity) {
@@ -31,6 +43,26 @@ ResourceStatus StoreInNode(TTreeNode* node, std::span<const uint8_t> raw) {
     return ResourceStatus::FieldTooLarge("el archivo");
   }
   SetNodeBytes(node, packed.data(), static_cast<int32_t>(packed.size()));
+  return ResourceStatus::Ok();
+}
+
+ResourceStatus ReadImportFile(const std::string& fileName, uint64_t maxSize,
+                              const ResourceStatus& tooLarge, std::vector<uint8_t>& bytes) {
+  switch (ReadFileLimited(fileName, maxSize, bytes)) {
+    case ReadStatus::Ok:
+      return ResourceStatus::Ok();
+    case ReadStatus::CannotOpen:
+      return ResourceStatus::Refused(kMsgResourceCannotOpen);
+    case ReadStatus::TooLarge:
+      return tooLarge;
+  }
+  return ResourceStatus::Refused(kMsgResourceCannotOpen);
+}
+
+ResourceStatus WriteExportFile(const std::string& fileName, std::span<const uint8_t> bytes) {
+  if (IsReadOnlyTarget(fileName) || !WriteFileReplacing(fileName, bytes.data(), bytes.size())) {
+    return ResourceStatus::Refused(kCannotWriteFileMessage);
+  }
   return ResourceStatus::Ok();
 }
 

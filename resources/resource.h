@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <span>
 #include <string>
@@ -15,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "firmware/messagetable.h"
 #include "firmware/nodes.h"
 
 namespace tessera {
@@ -30,39 +32,40 @@ inline constexpr char kMalformedResourceMessage[] =
     "\xA1 El recurso est\xE1 da\xF1"
     "ado !";
 inline constexpr char kCannotWriteFileMessage[] = "\xA1 El fichero no se ha podido escribir !";
+inline constexpr char kNotABitmapMessage[] = "\xA1 El fichero no es un Bitmap correcto !";
 
 // The outcome of a resource routine that can refuse: success, or the message that the calling
-// window shows, either a position of the message table or (where the table has no text for the
-// case) a text of our own. Texts are Windows-1252 bytes.
+// window shows: texts of the message table by position (several are joined by CR LF), or, where
+// the table has no text for the case, a text of our own. Texts are Windows-1252 bytes.
 class ResourceStatus {
  public:
   ResourceStatus() = default;  // success
   static ResourceStatus Ok() { return {}; }
-  static ResourceStatus Refused(int position) { return ResourceStatus(position, {}); }
+  static ResourceStatus Refused(int position) { return ResourceStatus({position}, {}); }
+  static ResourceStatus Refused(std::initializer_list<int> positions) {
+    return ResourceStatus(std::vector<int>(positions), {});
+  }
   static ResourceStatus Refused(std::string ownText) {
-    return ResourceStatus(-1, std::move(ownText));
+    return ResourceStatus({}, std::move(ownText));
   }
   // An encoded value that does not fit its field in the file: nothing is written.
   static ResourceStatus FieldTooLarge(std::string_view field);
 
   bool IsOk() const { return !refused_; }
   explicit operator bool() const { return IsOk(); }
-  // The message-table position of a refusal, or -1 when it carries its own text.
-  int Position() const { return position_; }
+  // The (first) message-table position of a refusal, or -1 when it carries its own text.
+  int Position() const { return positions_.empty() ? -1 : positions_.front(); }
+  const std::vector<int>& Positions() const { return positions_; }
   const std::string& OwnText() const { return ownText_; }
-  // The text to show, given the message table (anything indexable by position giving a string).
-  template <class Table>
-  std::string Text(const Table& messages) const {
-    if (!refused_) return {};
-    return position_ >= 0 ? std::string(messages[position_]) : ownText_;
-  }
+  // The text to show; empty on success.
+  std::string Text(const MessageTable& messages) const;
 
  private:
-  ResourceStatus(int position, std::string ownText)
-      : refused_(true), position_(position), ownText_(std::move(ownText)) {}
+  ResourceStatus(std::vector<int> positions, std::string ownText)
+      : refused_(true), positions_(std::move(positions)), ownText_(std::move(ownText)) {}
 
   bool refused_ = false;
-  int position_ = -1;
+  std::vector<int> positions_;
   std::string ownText_;
 };
 
@@ -77,6 +80,15 @@ ResourceStatus UnpackNode(const TTreeNode* node, std::vector<uint8_t>& raw,
 // and `Data` change, nothing else of the node. Refused, with the node untouched, when the node is
 // no file or the packed bytes would be larger than a node may hold.
 ResourceStatus StoreInNode(TTreeNode* node, std::span<const uint8_t> raw);
+
+// Reads a whole file for an import: refused with "¡ El fichero no se ha podido abrir !" when it
+// cannot be read, with tooLarge when it holds more than maxSize bytes (then nothing is read).
+ResourceStatus ReadImportFile(const std::string& fileName, uint64_t maxSize,
+                              const ResourceStatus& tooLarge, std::vector<uint8_t>& bytes);
+
+// Writes bytes to a file for an export, replacing an existing one; refused, with the file as it
+// was, when it is marked read-only or cannot be written.
+ResourceStatus WriteExportFile(const std::string& fileName, std::span<const uint8_t> bytes);
 
 // The node a resource object was made from. The object does not own it and never frees it.
 class TMHWResource {

@@ -92,9 +92,14 @@ TEST(ResourceNode, StoreReplacesOnlySizeAndDataPackedWithEveryFeature) {
 }
 
 TEST(ResourceStatusText, TakesTheTableTextOrItsOwn) {
-  const std::vector<std::string> table = {"zero", "one", "two"};
+  MessageTable table;
+  table.LoadBuiltins();
+  table.Set(2, "two");
+  table.Set(3, "three");
   EXPECT_EQ(ResourceStatus::Refused(2).Text(table), "two");
   EXPECT_EQ(ResourceStatus::Refused(2).Position(), 2);
+  EXPECT_EQ(ResourceStatus::Refused({3, 2}).Text(table), "three\r\ntwo");
+  EXPECT_EQ(ResourceStatus::Refused(kMsgBadPalFile).Text(table), "\xA1 Archivo PAL incorrecto !");
   EXPECT_EQ(ResourceStatus::Refused("mine").Text(table), "mine");
   EXPECT_EQ(ResourceStatus::Refused("mine").Position(), -1);
   EXPECT_EQ(ResourceStatus::Ok().Text(table), "");
