@@ -514,8 +514,7 @@ bool Translator::Step() {
   ++index_;
 
   if (p_ < start + 2) {
-    Note(Where(start, number) + "la instrucci\xF3n " + Hex4(op) +
-         " no avanza: se saltan 2 bytes");
+    Note(Where(start, number) + "la instrucci\xF3n " + Hex4(op) + " no avanza: se saltan 2 bytes");
     p_ = start + 2;
   }
   if (Exhausted()) {
