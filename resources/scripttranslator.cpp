@@ -120,7 +120,6 @@ class OutputText {
     return 0;
   }
 
-  bool Empty() const { return pieces_.empty(); }
   const std::vector<std::string>& Pieces() const { return pieces_; }
 
  private:
@@ -153,6 +152,9 @@ class Translator {
   bool Step();
   // Steps 3 to 7 of an instruction: the operand, as text, and the move past it.
   void DecodeOperand(uint32_t op, const TAsmInstr& e, int64_t& opLen, std::string& mnem);
+  bool BuildLine(uint32_t op, const TAsmInstr& e, int32_t modPush, const std::string& mnem);
+  void PrintLine(uint32_t op, const TAsmInstr& e, const std::string& mnem, bool absolute,
+                 int64_t start, int32_t number);
   void TakeOperands(uint32_t op, const TAsmInstr& e, int32_t& modPush);
   // line_ becomes name(first, the waiting expressions oldest first, and what line_ held up to its
   // last comma); the expression stack is emptied.
@@ -388,27 +390,10 @@ void Translator::CloseLoop(uint32_t op) {
   control_.Pop();
 }
 
-bool Translator::Step() {
-  const int64_t start = p_;
-  const uint32_t op = NumberAt(p_, 2);
-  // Opcodes past the table read like opcodes that the table does not name.
-  std::optional<TAsmInstr> outside;
-  if (op >= kAsmInstrCount) outside = DefaultAsmInstr(op);
-  const TAsmInstr& e = outside ? *outside : (*in_.AsmInstr)[op];
-  const int32_t number = index_;
-  text_.clear();
-  line_.clear();
-  int64_t opLen = e.OpLen;
-  int32_t modPush = e.ModPush;
-  std::string mnem = e.Mnem;
-
-  if (e.Undefined == 1 && undefinedSeen_.insert(op).second) {
-    Problem((*in_.Messages)[kMsgUnknownFunction] + " " + Hex4(op));
-  }
-
-  DecodeOperand(op, e, opLen, mnem);
-  Spend(text_.size());
-
+// The statement of an instruction from its pattern, its operand and the expressions it takes;
+// what it leaves on the stacks. True for the absolute value of three instructions in a row.
+bool Translator::BuildLine(uint32_t op, const TAsmInstr& e, int32_t modPush,
+                           const std::string& mnem) {
   // The statement.
   if (!mnem.empty()) {
     if (e.Kind == "jump" || e.Kind == "loop") {
@@ -453,6 +438,12 @@ bool Translator::Step() {
   }
   const bool absolute = op == kOpAbs && beforeLastOp_ == kOpAbsFirst && lastOp_ == kOpAbsSecond;
   if (absolute) expr_.Push("abs(" + expr_.Pop() + ")");
+  return absolute;
+}
+
+// The line an instruction prints, after the closing braces of the blocks that end at it.
+void Translator::PrintLine(uint32_t op, const TAsmInstr& e, const std::string& mnem, bool absolute,
+                           int64_t start, int32_t number) {
   if (e.Shift < 0) --indent_;
   if (line_.empty() || e.Push > 0) suppress_ = true;
   if (mnem == "else") line_ = "else";
@@ -510,6 +501,31 @@ bool Translator::Step() {
       suppress_ = true;  // the next instruction's line is dropped
     }
   }
+}
+
+bool Translator::Step() {
+  const int64_t start = p_;
+  const uint32_t op = NumberAt(p_, 2);
+  // Opcodes past the table read like opcodes that the table does not name.
+  std::optional<TAsmInstr> outside;
+  if (op >= kAsmInstrCount) outside = DefaultAsmInstr(op);
+  const TAsmInstr& e = outside ? *outside : (*in_.AsmInstr)[op];
+  const int32_t number = index_;
+  text_.clear();
+  line_.clear();
+  int64_t opLen = e.OpLen;
+  int32_t modPush = e.ModPush;
+  std::string mnem = e.Mnem;
+
+  if (e.Undefined == 1 && undefinedSeen_.insert(op).second) {
+    Problem((*in_.Messages)[kMsgUnknownFunction] + " " + Hex4(op));
+  }
+
+  DecodeOperand(op, e, opLen, mnem);
+  Spend(text_.size());
+
+  const bool absolute = BuildLine(op, e, modPush, mnem);
+  PrintLine(op, e, mnem, absolute, start, number);
   if (e.Shift > 0) ++indent_;
   ++index_;
 
