@@ -340,5 +340,35 @@ TEST(ModuleFlashWriter, ADirectoryThatNoLongerFitsMovesWithTheRestToTheSecondSec
   EXPECT_EQ(fixtures::TreeDifference(expected, fixtures::PlainFromTree(again.tree)), "");
 }
 
+TEST(ModuleFlashWriter, DataThatWouldEndAtTheEndOfTheFileMoveToTheSecondSection) {
+  // The first section runs to the end of the file; a file whose data end right there would not
+  // be read back, so its directory goes to the second section instead.
+  ModuleFlashImageOptions o;
+  o.Directories = fixtures::CompactDirectories({2, 2}, 12);
+  o.Section2Room = 0x4000;
+  o.Section1Start = 0x1FF000;
+  const ModuleFlashImage img = fixtures::BuildModuleFlashImage(o);
+  fixtures::PlainNode expected = fixtures::PlainFromDirectories(o.Directories);
+  uint32_t data0 = 0;
+  for (const auto& f : o.Directories[0].Files) data0 += static_cast<uint32_t>(f.Data.size());
+  const uint32_t dir1 = (img.Section1Start + data0 + 3) & ~3u;
+  uint32_t before = 0;
+  for (const auto& f : o.Directories[1].Files) before += static_cast<uint32_t>(f.Data.size());
+  // Directory 1's data, grown by a file, end exactly at the end of the file.
+  const std::vector<uint8_t> more(0x200000 - dir1 - before, 0x9D);
+  Saved saved;
+  const std::vector<uint8_t> out = saved.After(19, img.Bytes, [&](TNodeTree& t) {
+    AddNode(more.data(), static_cast<int32_t>(more.size()), "LAST.da0", Dir(t, 1), t,
+            NodeKind::File);
+  });
+  expected.Children[1].Children.push_back({"LAST.da0", NodeKind::File, more, {}});
+  const uint32_t records = img.RootTable + 4;
+  EXPECT_EQ(Word(out, records + 32 + 12), 0x7FE00000u + img.FirstFileTable + 5 * 20);
+  Session again;
+  std::unique_ptr<TFirmware> fw = again.Open(19, out);
+  ASSERT_TRUE(fw->Loaded);
+  EXPECT_EQ(fixtures::TreeDifference(expected, fixtures::PlainFromTree(again.tree)), "");
+}
+
 }  // namespace
 }  // namespace tessera
