@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 #include "firmware/firmware.h"
@@ -30,30 +29,13 @@ bool KeptEveryByte(const std::vector<uint8_t>& image, const fuzzing::FixedImage&
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static std::vector<uint8_t> file;
-  const fuzzing::FixedImage& image = fuzzing::CompactImages().FileFor(data, size, file);
-  const size_t fileSize = file.size();
-  ScriptedPrompt prompt;
-  FormatContext app(prompt);
-  app.Messages.LoadBuiltins();
-  TNodeTree tree;
-  TFirmware fw("fuzz.bin", image.Type, tree, app, std::move(file));
-  if (fw.Loaded != prompt.Messages.empty()) std::abort();
-  if (fw.Loaded) {
-    bool sound = KeptEveryByte(fw.Image, image, data, size) && fw.DirCount <= fw.DirSlots &&
-                 fw.RootTable < fw.FileSize && fw.AddrTable <= fw.FileSize &&
-                 fw.FirstFileTable <= fw.FileSize && fw.Section1End <= fw.FileSize &&
-                 fw.Section2End <= fw.FileSize;
-    uint64_t stored = 0;
-    const TTreeNode* root = tree.GetFirstNode();
-    for (int i = 0; i < root->Count(); ++i) {
-      for (int k = 0; k < root->Child(i)->Count(); ++k) {
-        stored += root->Child(i)->Child(k)->Data().Data.size();
-      }
-    }
-    sound = sound && stored <= fileSize;
-    if (!sound) std::abort();
-  }
-  file = std::move(fw.Image);
+  fuzzing::LoadOverFixedImage(
+      fuzzing::CompactImages(), data, size,
+      [&](const TFirmware& fw, const TNodeTree& tree, const fuzzing::FixedImage& image) {
+        return KeptEveryByte(fw.Image, image, data, size) && fw.DirCount <= fw.DirSlots &&
+               fw.RootTable < fw.FileSize && fw.AddrTable <= fw.FileSize &&
+               fw.FirstFileTable <= fw.FileSize && fw.Section1End <= fw.FileSize &&
+               fw.Section2End <= fw.FileSize && fuzzing::StoredBytes(tree) <= image.Bytes.size();
+      });
   return 0;
 }

@@ -4,36 +4,17 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "firmware/firmware.h"
 #include "fixtures/compactimage.h"
+#include "fixtures/externaltool.h"
 #include "fuzz/compact_images.h"
 
 using namespace tessera;
 
 namespace {
-
-void Write(const std::filesystem::path& dir, const std::string& name,
-           const std::vector<uint8_t>& bytes) {
-  std::ofstream out(dir / name, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
-
-bool Loads(const std::vector<uint8_t>& input) {
-  std::vector<uint8_t> file;
-  const fuzzing::FixedImage& fixed =
-      fuzzing::CompactImages().FileFor(input.data(), input.size(), file);
-  ScriptedPrompt prompt;
-  FormatContext app(prompt);
-  app.Messages.LoadBuiltins();
-  TNodeTree tree;
-  TFirmware fw("seed.bin", fixed.Type, tree, app, std::move(file));
-  return fw.Loaded;
-}
 
 // The fixture's bytes over the fixed image: the window from the fixture, the rest from the image.
 std::vector<uint8_t> OverFixed(size_t i, const std::vector<uint8_t>& fixture) {
@@ -85,11 +66,11 @@ int main(int argc, char** argv) {
     for (size_t k = 0; k < fixtures.size(); ++k) {
       const std::vector<uint8_t> input = images.InputFor(i, OverFixed(i, fixtures[k]));
       const std::string name = "type" + std::to_string(type) + "_" + std::to_string(k);
-      if (!Loads(input)) {
+      if (!fuzzing::InputLoads(fuzzing::CompactImages(), input)) {
         std::fprintf(stderr, "seed %s does not load\n", name.c_str());
         return 1;
       }
-      Write(dir, name, input);
+      testing::WriteWholeFile((dir / name).string(), input);
     }
   }
   return 0;
