@@ -1,9 +1,11 @@
 // Writes the seed corpus of the compact and module-flash loader fuzz target into the directory
 // given: the windows of fixture images of every type, whose file system lies inside them (see
-// compact_images.h); each must load over the target's fixed image.
+// compact_images.h); each must load over the target's fixed image. Each comes twice, once with
+// the first byte that also has the loaded tree laid out again.
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,11 @@ int main(int argc, char** argv) {
         return 1;
       }
       testing::WriteWholeFile((dir / name).string(), input);
+      // The same input with the first byte that asks for a layout too (it picks the same image).
+      std::vector<uint8_t> laid = input;
+      static_assert(130 % std::size(fuzzing::kCompactFuzzTypes) == 0);
+      laid[0] = static_cast<uint8_t>(laid[0] + 130);
+      testing::WriteWholeFile((dir / (name + "_laid")).string(), laid);
     }
   }
   return 0;
