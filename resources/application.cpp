@@ -93,7 +93,8 @@ void TMHWApplication::WriteListing(std::vector<std::string>& Lines,
   const TTreeNode* dir = node != nullptr ? node->Parent() : nullptr;
   Lines.push_back(std::string(41, '-'));
   Lines.push_back(messages[kMsgDirectory] + " " + (dir != nullptr ? dir->Text() : std::string()));
-  Lines.push_back(messages[kMsgApplication] + " " + (node != nullptr ? node->Text() : std::string()));
+  Lines.push_back(messages[kMsgApplication] + " " +
+                  (node != nullptr ? node->Text() : std::string()));
   Lines.push_back(messages[kMsgInitialScript] + " " + InitialScript);
   Lines.push_back(messages[kMsgFinalScript] + " " + FinalScript);
   Lines.push_back(messages[kMsgDefaultPalette] + " " + DefaultPalette);

@@ -239,7 +239,8 @@ void TMHWClass::WriteListing(std::vector<std::string>& Lines, const MessageTable
     const std::string label = " " + Hex3(i) + " : ";
     Lines.push_back(std::string(17, '-'));
     Lines.push_back(messages[kMsgVarName] + label + v.Name);
-    Lines.push_back(messages[kMsgVarType] + label + std::string(VariableTypeName(variableTypes, v.Type)));
+    Lines.push_back(messages[kMsgVarType] + label +
+                    std::string(VariableTypeName(variableTypes, v.Type)));
     Lines.push_back(messages[kMsgVarDims] + label + std::to_string(v.Dims));
     Lines.push_back(messages[kMsgVarDim1] + label + std::to_string(v.Dim1));
     Lines.push_back(messages[kMsgVarDim2] + label + std::to_string(v.Dim2));

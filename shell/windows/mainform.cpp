@@ -19,6 +19,8 @@
 #include "editors/windows/applicationeditor.h"
 #include "editors/windows/classeditor.h"
 #include "editors/windows/editorwindow.h"
+#include "editors/windows/fonteditor.h"
+#include "editors/windows/glyphpicker.h"
 #include "editors/windows/hexfinddialog.h"
 #include "editors/windows/hexwindow.h"
 #include "editors/windows/iconeditor.h"
@@ -181,6 +183,9 @@ TMainForm::TMainForm(AppState& app, QWidget* parent)
   // Moves come as a reset: the view gets back the nodes it had open and the selection.
   connect(model_.get(), &QAbstractItemModel::modelReset, this, [this] { RestoreViewState(); });
 
+  form22_ = new TForm22(app_, this);
+  form14_ = new TForm14(app_, *form22_, this);
+
   setWindowTitle(ToQt(kMainWindowCaption));
   setWindowState(windowState() | Qt::WindowMaximized);
 }
@@ -207,13 +212,7 @@ void TMainForm::RestoreViewState() {
 }
 
 void TMainForm::Guarded(const std::function<void()>& command) {
-  try {
-    command();
-  } catch (const std::exception& e) {
-    ShowError(*app_.UserPrompt, e.what());
-  } catch (...) {
-    ShowError(*app_.UserPrompt, "Error");
-  }
+  RunShowingErrors(*app_.UserPrompt, command);
 }
 
 void TMainForm::BuildActions() {
@@ -231,6 +230,7 @@ void TMainForm::BuildActions() {
   on(Command::Exit, [this] { close(); });
   on(Command::HexDecompressed, [this] { OpenHexEditor(true); });
   on(Command::HexPlain, [this] { OpenHexEditor(false); });
+  on(Command::FontEditor, [this] { ToolButton10Click(); });
 }
 
 void TMainForm::BuildToolBar() {
@@ -437,6 +437,11 @@ void TMainForm::AfterLoad(const TFirmware& firmware) {
 }
 
 void TMainForm::ToolButton2Click() { session_.SaveFirmware(); }
+
+void TMainForm::ToolButton10Click() {
+  const TFirmware* fw = CurrentFirmware();
+  if (fw != nullptr) form14_->ShowModal(fw->FirmwareType);
+}
 
 void TMainForm::SetEditorOpener(EditorKind kind, EditorOpener opener) {
   openers_[static_cast<size_t>(kind)] = std::move(opener);

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/pack_reference.h"
 #include "fixtures/resourcefixture.h"
 #include "fixtures/textfixtures.h"
 
@@ -16,10 +15,6 @@ using Bytes = std::vector<uint8_t>;
 using Strings = std::vector<std::string>;
 using testing::AddResourceNode;
 using testing::ApplicationFile;
-
-Bytes Unpacked(const TTreeNode* node) {
-  return testing::ReferenceUnpackData(node->Data().Data, 1 << 20).Data;
-}
 
 TEST(ApplicationResource, RoundTripsItsFieldsByteForByte) {
   const Strings comments = {"first comment", "", std::string(300, 'c'), "\xE1\xE9 accents"};
@@ -34,7 +29,7 @@ TEST(ApplicationResource, RoundTripsItsFieldsByteForByte) {
   EXPECT_EQ(app->ClassNames, (Strings{"PLAYER", "SCORE"}));
   EXPECT_EQ(app->Comments, comments);
   ASSERT_TRUE(app->SaveToNode());
-  EXPECT_EQ(Unpacked(node), file);
+  EXPECT_EQ(testing::NodeBytes(node), file);
   // The 300-character comment keeps its two length bytes.
   const size_t at = 2 + 7 + 6 + 9 + 2 + 8 + 7 + 10 + 2 + 15 + 2;
   EXPECT_EQ(Bytes(file.begin() + at, file.begin() + at + 2), (Bytes{0x01, 0x2C}));
@@ -57,7 +52,7 @@ TEST(ApplicationResource, EncodesTheSmallestApplicationInSeventyOneBytes) {
   expected.insert(expected.end(), {0x00, 0x00});
   expected.insert(expected.end(), 38, 0);
   ASSERT_EQ(expected.size(), 71u);
-  EXPECT_EQ(Unpacked(node), expected);
+  EXPECT_EQ(testing::NodeBytes(node), expected);
 }
 
 TEST(ApplicationResource, NamesKeepEightCharactersAndTheReadGoesOnAfterTheWholeText) {
@@ -73,8 +68,9 @@ TEST(ApplicationResource, NamesKeepEightCharactersAndTheReadGoesOnAfterTheWholeT
   EXPECT_EQ(app->Comments, (Strings{"after the long names"}));
   EXPECT_EQ(app->Buffer(), file);
   ASSERT_TRUE(app->SaveToNode());
-  EXPECT_EQ(Unpacked(node), ApplicationFile("INITIALS", "FINAL", "PALETTE1", {"TENLETTE", "NEXT"},
-                                            {"after the long names"}));
+  EXPECT_EQ(testing::NodeBytes(node),
+            ApplicationFile("INITIALS", "FINAL", "PALETTE1", {"TENLETTE", "NEXT"},
+                            {"after the long names"}));
 }
 
 TEST(ApplicationResource, ListsItsNamesClassesAndComments) {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/pack_reference.h"
 #include "fixtures/resourcefixture.h"
 #include "fixtures/textfixtures.h"
 
@@ -17,10 +16,6 @@ using testing::AddResourceNode;
 using testing::ClassFile;
 using testing::ClassSpec;
 using testing::ClassVarSpec;
-
-Bytes Unpacked(const TTreeNode* node) {
-  return testing::ReferenceUnpackData(node->Data().Data, 1 << 20).Data;
-}
 
 MessageTable Builtins() {
   MessageTable m;
@@ -46,7 +41,7 @@ TEST(ClassResource, EncodesThePlayerExampleWithTheReservedBytesAsRead) {
   ASSERT_EQ(cls->VarCount(), 1);
   EXPECT_EQ(cls->Vars[0], (TClassVariable{.Name = "LIVES", .Type = 2, .Len1 = 3}));
   ASSERT_TRUE(cls->SaveToNode());
-  EXPECT_EQ(Unpacked(node), stored);
+  EXPECT_EQ(testing::NodeBytes(node), stored);
   EXPECT_EQ(cls->DataSize(), static_cast<int32_t>(stored.size()));
 }
 
@@ -97,7 +92,7 @@ TEST(ClassResource, DescriptorsOfEachTypeGroupRoundTrip) {
     EXPECT_EQ(cls->Vars[1], row.read);
     EXPECT_EQ(cls->Vars[2], (TClassVariable{.Name = "POST", .Type = 2, .Len1 = 9}));
     ASSERT_TRUE(cls->SaveToNode());
-    EXPECT_EQ(Unpacked(node), file);
+    EXPECT_EQ(testing::NodeBytes(node), file);
   }
 }
 
@@ -113,13 +108,13 @@ TEST(ClassResource, ArraysOfOneElementAndEmptyClassesStoreTheShortForm) {
   auto again = TMHWClass::Create(node);
   ASSERT_TRUE(again);
   EXPECT_EQ(again->Vars[0].Dims, 0);
-  EXPECT_EQ(Unpacked(node)[14], 0x02);
+  EXPECT_EQ(testing::NodeBytes(node)[14], 0x02);
 
   cls->Vars.clear();
   ASSERT_TRUE(cls->SaveToNode());
   const Bytes expected = {0x00, 0x00, 0xA1, 0xB2, 0xC3, 0xD4, 0xE5, 0xF6, 0x00, 0x00, 0x00,
                           0x06, 0x00, 0x00, 'E',  'M',  'P',  'T',  'Y',  0x00, 0x00, 0x00};
-  EXPECT_EQ(Unpacked(node), expected);
+  EXPECT_EQ(testing::NodeBytes(node), expected);
   EXPECT_EQ(cls->DataSize(), static_cast<int32_t>(expected.size()));
   EXPECT_EQ(cls->Buffer(), first);
 }
@@ -138,7 +133,7 @@ TEST(ClassResource, NamesOfSixteenCharactersAndMoreReadWhole) {
   EXPECT_EQ(Names(*cls), (std::vector<std::string>{"FOURTEEN_CHARS", "SIXTEEN_CHARS_XY",
                                                    "A_NAME_OF_TWENTY_CH", "LAST"}));
   ASSERT_TRUE(cls->SaveToNode());
-  EXPECT_EQ(Unpacked(node), ClassFile(spec));
+  EXPECT_EQ(testing::NodeBytes(node), ClassFile(spec));
 }
 
 TEST(ClassResource, TypesWithoutAKnownEncodingReadButDoNotSave) {

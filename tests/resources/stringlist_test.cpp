@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/pack_reference.h"
 #include "fixtures/resourcefixture.h"
 #include "fixtures/textfixtures.h"
 
@@ -16,10 +15,6 @@ using Bytes = std::vector<uint8_t>;
 using Strings = std::vector<std::string>;
 using testing::AddResourceNode;
 using testing::StringListFile;
-
-Bytes Unpacked(const TTreeNode* node) {
-  return testing::ReferenceUnpackData(node->Data().Data, 1 << 20).Data;
-}
 
 TEST(StringList, ReadsEitherFormAndWritesTheSameBytesBack) {
   const std::string lf = "line one\nline two\n";
@@ -66,7 +61,7 @@ TEST(StringList, ReadsEitherFormAndWritesTheSameBytesBack) {
     EXPECT_EQ(list->Strings, row.strings);
     EXPECT_EQ(list->LongLengths(), row.longLengths);
     ASSERT_TRUE(list->SaveToNode());
-    EXPECT_EQ(Unpacked(node), row.file);
+    EXPECT_EQ(testing::NodeBytes(node), row.file);
   }
 }
 
@@ -77,14 +72,15 @@ TEST(StringList, WritesTheLengthBytesOfEachForm) {
   ASSERT_TRUE(shortList);
   shortList->Strings = {"A", "BC"};
   ASSERT_TRUE(shortList->SaveToNode());
-  EXPECT_EQ(Unpacked(shortNode), (Bytes{0x00, 0x04, 0x00, 0x06, 0x01, 'A', 0x02, 'B', 'C'}));
+  EXPECT_EQ(testing::NodeBytes(shortNode),
+            (Bytes{0x00, 0x04, 0x00, 0x06, 0x01, 'A', 0x02, 'B', 'C'}));
 
   TTreeNode* longNode = AddResourceNode(tree, "L.MPG", Bytes{0x00, 0x02, 0x00, 0x00});
   auto longList = TMHWStringsList::Create(longNode);
   ASSERT_TRUE(longList);
   longList->Strings = {std::string(300, 'w'), "E"};
   ASSERT_TRUE(longList->SaveToNode());
-  const Bytes out = Unpacked(longNode);
+  const Bytes out = testing::NodeBytes(longNode);
   ASSERT_EQ(out.size(), 4u + 2 + 300 + 2 + 1);
   EXPECT_EQ(Bytes(out.begin(), out.begin() + 6), (Bytes{0x00, 0x04, 0x01, 0x32, 0x01, 0x2C}));
   EXPECT_EQ(Bytes(out.end() - 3, out.end()), (Bytes{0x00, 0x01, 'E'}));
@@ -137,7 +133,7 @@ TEST(StringList, ShowsAStringAsLinesWithoutChangingIt) {
   }
   EXPECT_EQ(list->Strings, stored);
   ASSERT_TRUE(list->SaveToNode());
-  EXPECT_EQ(Unpacked(node), file);
+  EXPECT_EQ(testing::NodeBytes(node), file);
 }
 
 }  // namespace

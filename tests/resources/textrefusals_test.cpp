@@ -99,106 +99,90 @@ TEST(TextResourceRefusals, DamagedFilesAreRefusedAsMalformed) {
   }
 }
 
+struct Outcome {
+  ResourceStatus Saved;
+  bool NodeKept = false;
+};
+
+// Makes the object of a file, edits it and saves it.
+template <class Object>
+std::function<Outcome()> EditThenSave(Bytes file, std::function<void(Object&)> edit) {
+  return [file, edit] {
+    TNodeTree tree;
+    TTreeNode* node = AddResourceNode(tree, "X.BIN", file);
+    auto object = Object::Create(node);
+    if (!object) return Outcome{ResourceStatus::Refused("not made"), false};
+    edit(*object);
+    const Bytes before = node->Data().Data;
+    Outcome outcome{object->SaveToNode()};
+    outcome.NodeKept = node->Data().Data == before;
+    return outcome;
+  };
+}
+
 TEST(TextResourceRefusals, ValuesThatDoNotFitTheirFieldsAreNotSaved) {
   const std::string tooLong(65536, 'x');
-  struct Row {
-    const char* what;
-    Kind kind;
-    std::function<void(void*)> edit;  // changes the object made from the row's kind
-    std::string message;
+  const Bytes list = testing::StringListFile({"A", "B"}, false);
+  const Bytes cls =
+      ClassFile({.ClassName = "C", .Vars = {{.Name = "A", .Type = 0}, {.Name = "B", .Type = 2}}});
+  const Bytes app = ApplicationFile("I", "F", "P", {"C"}, {"x"});
+  auto strings = [&](std::function<void(TMHWStringsList&)> f) {
+    return EditThenSave<TMHWStringsList>(list, f);
   };
-  auto strings = [](std::function<void(TMHWStringsList&)> f) {
-    return [f](void* p) { f(*static_cast<TMHWStringsList*>(p)); };
-  };
-  auto cls = [](std::function<void(TMHWClass&)> f) {
-    return [f](void* p) { f(*static_cast<TMHWClass*>(p)); };
-  };
-  auto app = [](std::function<void(TMHWApplication&)> f) {
-    return [f](void* p) { f(*static_cast<TMHWApplication*>(p)); };
+  auto classes = [&](std::function<void(TMHWClass&)> f) { return EditThenSave<TMHWClass>(cls, f); };
+  auto apps = [&](std::function<void(TMHWApplication&)> f) {
+    return EditThenSave<TMHWApplication>(app, f);
   };
   auto tooLarge = [](std::string field) { return ResourceStatus::FieldTooLarge(field).OwnText(); };
+  struct Row {
+    const char* what;
+    std::function<Outcome()> run;
+    std::string message;
+  };
   const std::vector<Row> rows = {
-      {"an empty list", Kind::Strings, strings([](auto& l) { l.Strings.clear(); }),
-       kEmptyStringListMessage},
-      {"a short string of 256 characters", Kind::Strings,
+      {"an empty list", strings([](auto& l) { l.Strings.clear(); }), kEmptyStringListMessage},
+      {"a short string of 256 characters",
        strings([](auto& l) { l.Strings[1] = std::string(256, 's'); }), tooLarge("la cadena 1")},
-      {"strings beginning past offset 65535", Kind::Strings,
+      {"strings beginning past offset 65535",
        strings([](auto& l) { l.Strings.assign(260, std::string(255, 'o')); }),
        tooLarge("la posici\xF3n de la cadena 254")},  // 520 + 256 x 254 = 65544
-      {"a type above 10", Kind::Class, cls([](auto& c) { c.Vars[1].Type = 11; }),
+      {"a type above 10", classes([](auto& c) { c.Vars[1].Type = 11; }),
        tooLarge("el tipo de la variable 1")},
-      {"a type past four bits", Kind::Class, cls([](auto& c) { c.Vars[0].Type = 16; }),
+      {"a type past four bits", classes([](auto& c) { c.Vars[0].Type = 16; }),
        tooLarge("el tipo de la variable 0")},
-      {"a one-byte length of 300", Kind::Class, cls([](auto& c) { c.Vars[1].Len1 = 300; }),
+      {"a one-byte length of 300", classes([](auto& c) { c.Vars[1].Len1 = 300; }),
        tooLarge("Len1 de la variable 1")},
-      {"a negative length", Kind::Class, cls([](auto& c) { c.Vars[0].Len1 = -1; }),
+      {"a negative length", classes([](auto& c) { c.Vars[0].Len1 = -1; }),
        tooLarge("Len1 de la variable 0")},
-      {"a flag byte of 256", Kind::Class, cls([](auto& c) { c.Vars[0].Len2 = 256; }),
+      {"a flag byte of 256", classes([](auto& c) { c.Vars[0].Len2 = 256; }),
        tooLarge("Len2 de la variable 0")},
-      {"a precision past four bits", Kind::Class,
-       cls([](auto& c) { c.Vars[1] = {.Name = "R", .Type = 3, .Len1 = 2, .Len2 = 16}; }),
+      {"a precision past four bits",
+       classes([](auto& c) { c.Vars[1] = {.Name = "R", .Type = 3, .Len1 = 2, .Len2 = 16}; }),
        tooLarge("Len2 de la variable 1")},
-      {"a dimension past 16 bits", Kind::Class, cls([](auto& c) { c.Vars[1].Dim1 = 70000; }),
+      {"a dimension past 16 bits", classes([](auto& c) { c.Vars[1].Dim1 = 70000; }),
        tooLarge("Dim1 de la variable 1")},
-      {"names past 16 bits in total", Kind::Class,
-       cls([](auto& c) { c.Vars[0].Name = std::string(70000, 'n'); }),
+      {"names past 16 bits in total",
+       classes([](auto& c) { c.Vars[0].Name = std::string(70000, 'n'); }),
        tooLarge("los nombres de las variables")},
-      {"a name holding a zero byte", Kind::Class,
-       cls([](auto& c) { c.Vars[1].Name = std::string("A\0B", 3); }), kNameWithZeroByteMessage},
-      {"a class name holding a zero byte", Kind::Class,
-       cls([](auto& c) { c.ClassName.push_back('\0'); }), kNameWithZeroByteMessage},
-      {"more than 65535 variables", Kind::Class,
-       cls([](auto& c) { c.Vars.resize(65536, c.Vars[0]); }),
+      {"a name holding a zero byte",
+       classes([](auto& c) { c.Vars[1].Name = std::string("A\0B", 3); }), kNameWithZeroByteMessage},
+      {"a class name holding a zero byte", classes([](auto& c) { c.ClassName.push_back('\0'); }),
+       kNameWithZeroByteMessage},
+      {"more than 65535 variables", classes([](auto& c) { c.Vars.resize(65536, c.Vars[0]); }),
        tooLarge("el n\xFAmero de variables")},
-      {"a script name of 65536 characters", Kind::Application,
-       app([&](auto& a) { a.FinalScript = tooLong; }), tooLarge("el script final")},
-      {"65536 class names", Kind::Application,
-       app([](auto& a) { a.ClassNames.assign(65536, "C"); }), tooLarge("el n\xFAmero de clases")},
-      {"a comment of 65536 characters", Kind::Application,
-       app([&](auto& a) { a.Comments.push_back(tooLong); }), tooLarge("comentarios 1")},
+      {"a script name of 65536 characters", apps([&](auto& a) { a.FinalScript = tooLong; }),
+       tooLarge("el script final")},
+      {"65536 class names", apps([](auto& a) { a.ClassNames.assign(65536, "C"); }),
+       tooLarge("el n\xFAmero de clases")},
+      {"a comment of 65536 characters", apps([&](auto& a) { a.Comments.push_back(tooLong); }),
+       tooLarge("comentarios 1")},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    TNodeTree tree;
-    TTreeNode* node = nullptr;
-    ResourceStatus saved;
-    switch (row.kind) {
-      case Kind::Strings: {
-        node = AddResourceNode(tree, "S.MPG", testing::StringListFile({"A", "B"}, false));
-        auto list = TMHWStringsList::Create(node);
-        ASSERT_TRUE(list);
-        row.edit(list.get());
-        const Bytes before = node->Data().Data;
-        saved = list->SaveToNode();
-        EXPECT_EQ(node->Data().Data, before);
-        break;
-      }
-      case Kind::Class: {
-        node = AddResourceNode(
-            tree, "C.CLA",
-            ClassFile(
-                {.ClassName = "C", .Vars = {{.Name = "A", .Type = 0}, {.Name = "B", .Type = 2}}}));
-        auto c = TMHWClass::Create(node);
-        ASSERT_TRUE(c);
-        row.edit(c.get());
-        const Bytes before = node->Data().Data;
-        saved = c->SaveToNode();
-        EXPECT_EQ(node->Data().Data, before);
-        break;
-      }
-      case Kind::Application: {
-        node = AddResourceNode(tree, "A.APP", ApplicationFile("I", "F", "P", {"C"}, {"x"}));
-        auto a = TMHWApplication::Create(node);
-        ASSERT_TRUE(a);
-        row.edit(a.get());
-        const Bytes before = node->Data().Data;
-        saved = a->SaveToNode();
-        EXPECT_EQ(node->Data().Data, before);
-        break;
-      }
-    }
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(saved.OwnText(), row.message);
+    const Outcome outcome = row.run();
+    EXPECT_FALSE(outcome.Saved);
+    EXPECT_EQ(outcome.Saved.OwnText(), row.message);
+    EXPECT_TRUE(outcome.NodeKept);
   }
 }
 
