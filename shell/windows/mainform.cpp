@@ -26,6 +26,7 @@
 #include "editors/windows/iconeditor.h"
 #include "editors/windows/imageeditor.h"
 #include "editors/windows/paletteeditor.h"
+#include "editors/windows/scriptviewer.h"
 #include "editors/windows/stringlisteditor.h"
 #include "editors/windows/virtualkeyboard.h"
 #include "editors/windows/visibilitydialog.h"
@@ -161,6 +162,8 @@ TMainForm::TMainForm(AppState& app, QWidget* parent)
                   [this](TTreeNode* node, bool) { return TForm6::Create(*this, node); });
   SetEditorOpener(EditorKind::Class,
                   [this](TTreeNode* node, bool) { return TForm16::Create(*this, node); });
+  SetEditorOpener(EditorKind::Script,
+                  [this](TTreeNode* node, bool) { return TForm17::Create(*this, node); });
   SetEditorOpener(EditorKind::Application,
                   [this](TTreeNode* node, bool) { return TForm18::Create(*this, node); });
 

@@ -59,6 +59,9 @@ class TextImage {
 
   TextImage() : app(prompt) {
     QDir(dir.path()).mkdir(QStringLiteral("INIs"));
+    // The opcodes of the translator's tests serve as the program's table.
+    QFile::copy(QStringLiteral(TESSERA_SOURCE_DIR "/tests/resources/scripts/opcodes.ini"),
+                dir.path() + QStringLiteral("/INIs/asm_inst.ini"));
     StartConfiguration(app, dir.path().toStdString() + "/");
     for (int t = 0; t < kVariableTypeCount; ++t) {
       app.VariableTypes[static_cast<size_t>(t)].Name = "tipo" + std::to_string(t);
@@ -75,7 +78,7 @@ class TextImage {
           {"LONG.mpz", packed(StringListFile(LongStrings(), true))},
           {"VARS.cla", packed(ClassFile(PlayerClass()))},
           {"MAIN.app", packed(MainApplication())},
-          {"intro.cpi", packed(ScriptFile("INTRO", {"PLAYER"}, ScriptCode()))},
+          {"intro.cpi", packed(ScriptFile("INTRO", {"PLAYER"}, IntroCode()))},
           {"menu.cpz", packed(ScriptFile("MENU", {}, Bytes{0x00, 0x00}))},
           {"pal.lut", packed(Bytes(64, 1))},
           {"LOST.cpi", packed(ScriptFile("LOST", {"NOWHERE"}, Bytes{0x00, 0x00}))}},
@@ -107,9 +110,19 @@ class TextImage {
   }
   ~TextImage() { app.FirmwareModified = false; }
 
-  // Code of the script intro: the value 5 on the stack, then a call that prints it, then the end
-  // (opcodes 100, 101 and 0 of ScriptTable).
-  static Bytes ScriptCode() { return {0x00, 0x64, 0x00, 0x05, 0x00, 0x65, 0x00, 0x00}; }
+  // Code of the script intro, over the opcodes of the translator's tests: an assignment, an if
+  // block around an increment, a print and the end.
+  static Bytes IntroCode() {
+    constexpr uint16_t kAssign = 0x11, kLess = 0x0A, kIfNot = 0x13, kPrint = 0x65, kEnd = 0x00;
+    testing::ScriptCode c;
+    c.PushVar(0, 0).PushInt(3).Op(kAssign);
+    c.PushVar(0, 1).PushInt(5).Op(kLess);
+    c.Jump(kIfNot, 1);
+    c.Increment(0, 2);
+    c.PushInt(5).Op(kPrint);
+    c.Op(kEnd);
+    return c.bytes();
+  }
 
   // The image is open and the window takes the input.
   bool Loaded() const {
