@@ -295,6 +295,27 @@ class ClassEditorTest : public QObject {
     QCOMPARE(o.Unpacked("VARS.cla"), testing::ClassFile(testing::PlayerClass()));
   }
 
+  void aLanguageSwitchRenamesEveryText() {
+    TextImage o;
+    auto* w = o.DoubleClick<TForm16>("VARS.cla");
+    QVERIFY(w != nullptr);
+    o.app.Messages.Set(239, "Class editor");
+    o.app.Messages.Set(252, "Declaration");
+    o.app.Messages.Set(245, "Lower case");
+    o.app.Messages.Set(241, "New variable");
+    o.app.Messages.Set(293, "Name");
+    o.app.Messages.Set(294, "Type");
+    w->CambiaIdioma();
+    QCOMPARE(w->SubWindow()->windowTitle(), QStringLiteral("Class editor - APPS:VARS.cla"));
+    QCOMPARE(w->GroupBox(1)->title(), QStringLiteral(" Declaration "));
+    QCOMPARE(w->CheckBox1()->text(), QStringLiteral("Lower case"));
+    QCOMPARE(w->BitBtn(1)->toolTip(), QStringLiteral("New variable"));
+    QCOMPARE(w->StringGrid1()->horizontalHeaderItem(0)->text(), QStringLiteral("Name"));
+    QCOMPARE(w->StringGrid1()->horizontalHeaderItem(1)->text(), QStringLiteral("Type"));
+    QCOMPARE(Column(*w, 0), (QStringList{"LIVES", "NAME", "SCORE"}));
+    QVERIFY(!w->Modified());
+  }
+
   void pictureOfTheEditor() {
     TextImage o;
     o.form->resize(1000, 700);
