@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QToolButton>
+#include <algorithm>
 
 #include "editors/windows/exitguard.h"
 #include "shell/appstate.h"
@@ -93,7 +94,9 @@ TForm16::TForm16(std::unique_ptr<ClassDocument> document) : TEditorWindow(std::m
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   // The fixed first column: the variable's number, by which rows are dragged.
   grid_->verticalHeader()->setSectionsMovable(true);
-  grid_->verticalHeader()->setFixedWidth(30);
+  // At least the 30 pixels of the fixed column, and room for four digits.
+  grid_->verticalHeader()->setFixedWidth(std::max(
+      30, grid_->verticalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 10));
   grid_->verticalHeader()->setDefaultSectionSize(20);
   grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   connect(grid_, &QTableWidget::currentCellChanged, this,
@@ -111,21 +114,21 @@ TForm16::TForm16(std::unique_ptr<ClassDocument> document) : TEditorWindow(std::m
   group1->setObjectName(QStringLiteral("GroupBox1"));
   group1->setGeometry(296, 58, 199, 228);
   groups_ = {group1, group2};
-  labels_[0] = MakeLabel(group1, 1, 8, 22, 70);
-  edits_[0] = MakeEdit(group1, 1, 80, 22, 110, ClassDocument::kNameLength);
-  labels_[1] = MakeLabel(group1, 2, 8, 50, 70);
+  labels_[0] = MakeLabel(group1, 1, 8, 22, 88);
+  edits_[0] = MakeEdit(group1, 1, 98, 22, 92, ClassDocument::kNameLength);
+  labels_[1] = MakeLabel(group1, 2, 8, 50, 88);
   combo1_ = new QComboBox(group1);
   combo1_->setObjectName(QStringLiteral("ComboBox1"));
   combo1_->setEditable(false);
-  combo1_->setGeometry(80, 50, 110, 22);
-  labels_[2] = MakeLabel(group1, 3, 8, 78, 70);
-  edits_[2] = MakeEdit(group1, 3, 80, 78, 60, ClassDocument::kNumberDigits);
-  labels_[4] = MakeLabel(group1, 5, 8, 106, 70);
-  edits_[3] = MakeEdit(group1, 4, 80, 106, 60, ClassDocument::kNumberDigits);
-  labels_[6] = MakeLabel(group1, 7, 8, 134, 70);
-  edits_[4] = MakeEdit(group1, 5, 80, 134, 60, ClassDocument::kNumberDigits);
-  labels_[5] = MakeLabel(group1, 6, 8, 162, 70);
-  edits_[5] = MakeEdit(group1, 6, 80, 162, 60, ClassDocument::kNumberDigits);
+  combo1_->setGeometry(98, 50, 92, 22);
+  labels_[2] = MakeLabel(group1, 3, 8, 78, 88);
+  edits_[2] = MakeEdit(group1, 3, 98, 78, 60, ClassDocument::kNumberDigits);
+  labels_[4] = MakeLabel(group1, 5, 8, 106, 88);
+  edits_[3] = MakeEdit(group1, 4, 98, 106, 60, ClassDocument::kNumberDigits);
+  labels_[6] = MakeLabel(group1, 7, 8, 134, 88);
+  edits_[4] = MakeEdit(group1, 5, 98, 134, 60, ClassDocument::kNumberDigits);
+  labels_[5] = MakeLabel(group1, 6, 8, 162, 88);
+  edits_[5] = MakeEdit(group1, 6, 98, 162, 60, ClassDocument::kNumberDigits);
   check1_ = new QCheckBox(group1);
   check1_->setObjectName(QStringLiteral("CheckBox1"));
   check1_->setGeometry(8, 192, 180, 21);
