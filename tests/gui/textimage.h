@@ -21,6 +21,7 @@
 #include "fixtures/pioneerimage.h"
 #include "fixtures/resourcefixture.h"
 #include "fixtures/textfixtures.h"
+#include "fixtures/treesearch.h"
 #include "platform/prompt.h"
 #include "shell/configuration.h"
 #include "shell/windows/mainform.h"
@@ -128,18 +129,7 @@ class TextImage {
   bool Loaded() const {
     return active_ && form->CurrentFirmware() != nullptr && form->CurrentFirmware()->Loaded;
   }
-  TTreeNode* Node(const std::string& name) const {
-    std::vector<TTreeNode*> stack;
-    TNodeTree& t = form->Tree();
-    for (int i = 0; i < t.TopCount(); ++i) stack.push_back(t.Top(i));
-    while (!stack.empty()) {
-      TTreeNode* n = stack.back();
-      stack.pop_back();
-      if (n->Text() == name) return n;
-      for (int i = 0; i < n->Count(); ++i) stack.push_back(n->Child(i));
-    }
-    return nullptr;
-  }
+  TTreeNode* Node(const std::string& name) const { return NodeNamed(form->Tree(), name); }
   Bytes Unpacked(const std::string& name) const {
     return ReferenceUnpackData(Node(name)->Data().Data, 1 << 20).Data;
   }
