@@ -16,11 +16,17 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "editors/windows/editorwindow.h"
+#include "editors/windows/hexfinddialog.h"
+#include "editors/windows/hexwindow.h"
+#include "editors/windows/iconeditor.h"
+#include "editors/windows/imageeditor.h"
+#include "editors/windows/paletteeditor.h"
+#include "editors/windows/visibilitydialog.h"
 #include "shell/configuration.h"
 #include "shell/language.h"
 #include "shell/statustext.h"
 #include "shell/windows/commandicons.h"
-#include "shell/windows/editorwindow.h"
 #include "shell/windows/qttext.h"
 #include "shell/windows/toolkittranslation.h"
 #include "shell/windows/treemodel.h"
@@ -130,6 +136,19 @@ TMainForm::TMainForm(AppState& app, QWidget* parent)
   statusText_->setTextFormat(Qt::PlainText);
   statusBar()->setObjectName(QStringLiteral("StatusBar1"));
   statusBar()->addWidget(statusText_, 1);
+
+  form13_ = new TForm13(app_.Messages, this);
+  SetEditorOpener(EditorKind::Palette,
+                  [this](TTreeNode* node, bool) { return OpenPaletteEditor(node); });
+  SetEditorOpener(EditorKind::Image,
+                  [this](TTreeNode* node, bool) { return OpenImageEditor(node); });
+  SetEditorOpener(EditorKind::IconCollection,
+                  [this](TTreeNode* node, bool) { return OpenIconLibraryEditor(node); });
+  // The hex editor's find dialog serves every hex window of the run.
+  TForm8::Shared(this, app_.Messages);
+  SetEditorOpener(EditorKind::Hex, [this](TTreeNode* node, bool decompress) {
+    return TForm7::Create(*this, node, decompress);
+  });
 
   BuildActions();
   BuildToolBar();
@@ -411,6 +430,14 @@ void TMainForm::SetEditorOpener(EditorKind kind, EditorOpener opener) {
   openers_[static_cast<size_t>(kind)] = std::move(opener);
 }
 
+TEditorWindow* TMainForm::OpenPaletteEditor(TTreeNode* node) { return TForm3::Create(*this, node); }
+
+TEditorWindow* TMainForm::OpenImageEditor(TTreeNode* node) { return TForm4::Create(*this, node); }
+
+TEditorWindow* TMainForm::OpenIconLibraryEditor(TTreeNode* node) {
+  return TForm5::Create(*this, node);
+}
+
 QMdiSubWindow* TMainForm::SubWindowOf(const TEditorWindow* editor) const {
   return editor != nullptr ? qobject_cast<QMdiSubWindow*>(editor->parentWidget()) : nullptr;
 }
@@ -437,6 +464,7 @@ TEditorWindow* TMainForm::ShowEditor(TEditorWindow* editor) {
   if (sub == nullptr) {
     sub = mdi_->addSubWindow(editor);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    editor->AdoptSubWindow(sub);
   }
   editor->show();
   sub->show();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/editordocument.h"
 #include "firmware/nodes.h"
 #include "shell/appstate.h"
 #include "shell/editordispatch.h"
@@ -24,13 +25,14 @@ class QTreeView;
 namespace tessera {
 
 class TEditorWindow;
+class TForm13;
 class ToolkitTranslation;
 class TreeModel;
 
 // The program's main window: the tool bar and menus, the firmware tree at the left, the client
 // area of the editor windows and the status bar. Every decision about opening, saving and closing
 // is the session's; the window shows it and routes the commands.
-class TMainForm : public QMainWindow, public EditorHost {
+class TMainForm : public QMainWindow, public EditorHost, public EditorContext {
   Q_OBJECT
 
  public:
@@ -38,18 +40,27 @@ class TMainForm : public QMainWindow, public EditorHost {
   explicit TMainForm(AppState& app, QWidget* parent = nullptr);
   ~TMainForm() override;
 
-  AppState& App() const { return app_; }
+  AppState& App() override { return app_; }
+  const TFirmware* Firmware() const override { return session_.Current(); }
   TNodeTree& Tree() { return tree_; }
   FirmwareSession& Session() { return session_; }
   TFirmware* CurrentFirmware() const { return session_.Current(); }
   QAction* Action(Command c) const { return actions_[static_cast<size_t>(c)]; }
   QTreeView* TreeView() const { return treeView_; }
   QMdiArea* ClientArea() const { return mdi_; }
+  // The screen-visibility dialog, made once with the window and reused by every caller.
+  TForm13* Form13() const { return form13_; }
 
   // Makes the editor window of a kind for a node (the hex editor also told whether to show the
   // bytes decompressed). Kinds without an opener open nothing.
   using EditorOpener = std::function<TEditorWindow*(TTreeNode* node, bool decompress)>;
   void SetEditorOpener(EditorKind kind, EditorOpener opener);
+
+  // The openers of the resource editors: each makes the editor of its kind for a node, or none
+  // after telling the user why the node cannot be edited.
+  TEditorWindow* OpenPaletteEditor(TTreeNode* node);
+  TEditorWindow* OpenImageEditor(TTreeNode* node);
+  TEditorWindow* OpenIconLibraryEditor(TTreeNode* node);
 
   // The open editor windows, in the order they were opened.
   std::vector<TEditorWindow*> EditorWindows() const;
@@ -59,9 +70,9 @@ class TMainForm : public QMainWindow, public EditorHost {
   // Opens or brings forward the editor of a node (a double-click in the tree, the search window).
   void AbreHijo(TTreeNode* node);
   // The change notices of the palette, image and icon collection editors after they saved.
-  void CambioColorPaleta(const std::string& paletteKey);
-  void CambioImagen(const std::string& imageKey);
-  void CambioIcono(const std::string& iconKey);
+  void CambioColorPaleta(const std::string& paletteKey) override;
+  void CambioImagen(const std::string& imageKey) override;
+  void CambioIcono(const std::string& iconKey) override;
 
   // Enables the commands for the selected node and shows its size.
   void UpdateActionStates();
@@ -125,6 +136,7 @@ class TMainForm : public QMainWindow, public EditorHost {
 
   QTreeView* treeView_ = nullptr;
   QMdiArea* mdi_ = nullptr;
+  TForm13* form13_ = nullptr;
   QLabel* statusText_ = nullptr;
   QToolBar* toolBar_ = nullptr;
   QMenu* windowMenu_ = nullptr;

@@ -278,8 +278,9 @@ class QtPromptTest : public QObject {
     QTemporaryDir dir;
     const QString existing = dir.filePath(QStringLiteral("OLD.BIN"));
     QVERIFY(QFile(existing).open(QIODevice::WriteOnly));
-    const FileDialogState state{.Filter = "Firmware (BIN)|*.bin",
-                                .InitialDir = dir.path().toStdString()};
+    FileDialogState state;
+    state.Filter = "Firmware (BIN)|*.bin";
+    state.InitialDir = dir.path().toStdString();
 
     QFileDialog open;
     ConfigureFileDialog(open, state, false);
