@@ -102,13 +102,16 @@ double UsageFigure::Percent() const {
 
 namespace {
 
+// Wide enough for any count times 10000.
+__extension__ using Wide = __int128;
+
 // n / d rounded to a whole number, exactly; a half goes away from zero, or with halfToEven to
 // the even neighbour. d is above 0.
-__int128 RoundedQuotient(__int128 n, __int128 d, bool halfToEven) {
+Wide RoundedQuotient(Wide n, Wide d, bool halfToEven) {
   const bool negative = n < 0;
   if (negative) n = -n;
-  __int128 q = n / d;
-  const __int128 twice = 2 * (n % d);
+  Wide q = n / d;
+  const Wide twice = 2 * (n % d);
   if (twice > d || (twice == d && (!halfToEven || q % 2 != 0))) ++q;
   return negative ? -q : q;
 }
@@ -120,8 +123,8 @@ std::string UsageFigure::Text(std::string_view decimalSeparator) const {
   if (!Known()) return text + "???";
   text += std::to_string(Capacity) + "  (";
   // Hundredths of a percent, from the numbers themselves rather than from a rounded quotient.
-  const __int128 hundredths = RoundedQuotient(__int128{Used} * 10000, Capacity, false);
-  const __int128 whole = hundredths / 100;
+  const Wide hundredths = RoundedQuotient(Wide{Used} * 10000, Capacity, false);
+  const Wide whole = hundredths / 100;
   if (whole < 100000 && whole > -100000) {
     const auto frac = static_cast<int>(hundredths < 0 ? -(hundredths % 100) : hundredths % 100);
     if (hundredths < 0) text += '-';
@@ -143,8 +146,8 @@ std::string UsageFigure::Text(std::string_view decimalSeparator) const {
 
 int UsageFigure::Position() const {
   if (!Known()) return 0;
-  const __int128 p = RoundedQuotient(__int128{Used} * 100, Capacity, true);
-  return static_cast<int>(std::clamp<__int128>(p, 0, 100));
+  const Wide p = RoundedQuotient(Wide{Used} * 100, Capacity, true);
+  return static_cast<int>(std::clamp<Wide>(p, 0, 100));
 }
 
 ImageInformation ComputeImageInformation(TFirmware& fw) {

@@ -232,6 +232,12 @@ TEST(ImageInformation, RulesOfEachImageType) {
   EXPECT_EQ(ComputeImageInformation(noTables.fw).Files.Text(","), "3 / ???");
 }
 
+std::string Numbered(const char* prefix, size_t n) {
+  std::string name = prefix;
+  name += std::to_string(n);
+  return name;
+}
+
 // A patch with the given sections, each holding directories (and a code section its code file).
 struct Patch {
   Patch(int type, const std::vector<int>& directories, bool codeFirst)
@@ -242,14 +248,13 @@ struct Patch {
     TTreeNode* root = AddNode(nullptr, 0, "patch.rsc", nullptr, tree, NodeKind::Root);
     const std::vector<uint8_t> bytes(100, 0x33);
     for (size_t s = 0; s < directories.size(); ++s) {
-      TTreeNode* section =
-          AddNode(nullptr, 0, "S" + std::to_string(s), root, tree, NodeKind::Section);
+      TTreeNode* section = AddNode(nullptr, 0, Numbered("S", s), root, tree, NodeKind::Section);
       if (s == 0 && codeFirst) {
         AddNode(bytes.data(), 100, "canal_p.rcu", section, tree, NodeKind::File);
       }
       for (int d = 0; d < directories[s]; ++d) {
-        TTreeNode* dir =
-            AddNode(nullptr, 0, "D" + std::to_string(d), section, tree, NodeKind::Directory);
+        TTreeNode* dir = AddNode(nullptr, 0, Numbered("D", static_cast<size_t>(d)), section, tree,
+                                 NodeKind::Directory);
         AddNode(bytes.data(), 10, "F.da0", dir, tree, NodeKind::File);
       }
     }
