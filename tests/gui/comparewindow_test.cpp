@@ -114,6 +114,9 @@ class CompareWindowTest : public QObject {
     QCOMPARE(seen.memo, ReportText(expected));
     QVERIFY(f.prompt.Messages.empty());
     QVERIFY(seen.pictureSaved);
+    // Closing the window let both images go.
+    QVERIFY(f.form->Form21()->Comparison().Tree(0).Empty());
+    QVERIFY(f.form->Form21()->Comparison().Tree(1).Empty());
 
     // The report went to the chosen file, lines ended by CR LF.
     QCOMPARE(f.prompt.SaveDialogsShown.at(0).DefaultExt, std::string("txt"));
