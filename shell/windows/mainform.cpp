@@ -17,6 +17,8 @@
 #include <QTreeView>
 
 #include "editors/windows/editorwindow.h"
+#include "editors/windows/fonteditor.h"
+#include "editors/windows/glyphpicker.h"
 #include "editors/windows/hexfinddialog.h"
 #include "editors/windows/hexwindow.h"
 #include "editors/windows/iconeditor.h"
@@ -175,6 +177,9 @@ TMainForm::TMainForm(AppState& app, QWidget* parent)
   // Moves come as a reset: the view gets back the nodes it had open and the selection.
   connect(model_.get(), &QAbstractItemModel::modelReset, this, [this] { RestoreViewState(); });
 
+  form22_ = new TForm22(app_, this);
+  form14_ = new TForm14(app_, *form22_, this);
+
   setWindowTitle(ToQt(kMainWindowCaption));
   setWindowState(windowState() | Qt::WindowMaximized);
 }
@@ -201,13 +206,7 @@ void TMainForm::RestoreViewState() {
 }
 
 void TMainForm::Guarded(const std::function<void()>& command) {
-  try {
-    command();
-  } catch (const std::exception& e) {
-    ShowError(*app_.UserPrompt, e.what());
-  } catch (...) {
-    ShowError(*app_.UserPrompt, "Error");
-  }
+  RunShowingErrors(*app_.UserPrompt, command);
 }
 
 void TMainForm::BuildActions() {
@@ -225,6 +224,7 @@ void TMainForm::BuildActions() {
   on(Command::Exit, [this] { close(); });
   on(Command::HexDecompressed, [this] { OpenHexEditor(true); });
   on(Command::HexPlain, [this] { OpenHexEditor(false); });
+  on(Command::FontEditor, [this] { ToolButton10Click(); });
   on(Command::Information, [this] { ToolButton22Click(); });
   on(Command::Search, [this] { ToolButton24Click(); });
   on(Command::CompareFirmwares, [this] { ToolButton28Click(); });
@@ -447,6 +447,11 @@ void TMainForm::AfterLoad(const TFirmware& firmware) {
 }
 
 void TMainForm::ToolButton2Click() { session_.SaveFirmware(); }
+
+void TMainForm::ToolButton10Click() {
+  const TFirmware* fw = CurrentFirmware();
+  if (fw != nullptr) form14_->ShowModal(fw->FirmwareType);
+}
 
 void TMainForm::ToolButton22Click() {
   if (CurrentFirmware() == nullptr || !CurrentFirmware()->Loaded) return;

@@ -31,6 +31,8 @@ class TForm20;
 class TForm21;
 class ToolkitTranslation;
 class TreeModel;
+class TForm14;
+class TForm22;
 
 // The program's main window: the tool bar and menus, the firmware tree at the left, the client
 // area of the editor windows and the status bar. Every decision about opening, saving and closing
@@ -96,6 +98,9 @@ class TMainForm : public QMainWindow, public EditorHost, public EditorContext {
   void SetStatusText(const std::string& text);
   std::string StatusText() const;
 
+  TForm14* Form14() const { return form14_; }
+  TForm22* Form22() const { return form22_; }
+
   // Sets every caption and hint of the window from the language loaded.
   void ApplyLanguageTexts();
   // Called once the window is made: Qt's own texts take the language that start-up loaded, and
@@ -126,6 +131,7 @@ class TMainForm : public QMainWindow, public EditorHost, public EditorContext {
 
   void FileOpen1Execute();
   void ToolButton2Click();
+  void ToolButton10Click();
   void OpenHexEditor(bool decompress);
   void N11Click(int k);
   void Ventana1Click();
@@ -162,6 +168,9 @@ class TMainForm : public QMainWindow, public EditorHost, public EditorContext {
   std::vector<std::pair<QAction*, bool AppState::*>> optionItems_;
   ToolkitTranslation* toolkit_ = nullptr;
   bool closed_ = false;
+  // The font editor and its glyph picker, made once with the window.
+  TForm14* form14_ = nullptr;
+  TForm22* form22_ = nullptr;
 };
 
 }  // namespace tessera
