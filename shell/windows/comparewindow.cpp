@@ -1,18 +1,17 @@
 #include "shell/windows/comparewindow.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 
 #include "shell/maincommands.h"
 #include "shell/windows/mainform.h"
 #include "shell/windows/qttext.h"
+#include "shell/windows/windowplacement.h"
 
 namespace tessera {
 
@@ -137,10 +136,7 @@ void TForm21::done(int result) {
 
 void TForm21::showEvent(QShowEvent* event) {
   FormShow();
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
-  }
+  CentreOnScreen(*this);
   QDialog::showEvent(event);
 }
 

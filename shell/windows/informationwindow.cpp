@@ -1,10 +1,8 @@
 #include "shell/windows/informationwindow.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
-#include <QScreen>
 
 #include "firmware/firmware.h"
 #include "firmware/messagetable.h"
@@ -12,6 +10,7 @@
 #include "shell/windows/mainform.h"
 #include "shell/windows/qttext.h"
 #include "shell/windows/simplepiecontrol.h"
+#include "shell/windows/windowplacement.h"
 
 namespace tessera {
 
@@ -88,10 +87,7 @@ void TForm19::FormShow() {
 
 void TForm19::showEvent(QShowEvent* event) {
   FormShow();
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
-  }
+  CentreOnScreen(*this);
   QDialog::showEvent(event);
 }
 

@@ -2,17 +2,16 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 
 #include "shell/maincommands.h"
 #include "shell/windows/mainform.h"
 #include "shell/windows/qttext.h"
+#include "shell/windows/windowplacement.h"
 
 namespace tessera {
 
@@ -119,10 +118,7 @@ void TForm20::FormShow() {
 
 void TForm20::showEvent(QShowEvent* event) {
   FormShow();
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
-  }
+  CentreOnScreen(*this);
   QDialog::showEvent(event);
 }
 
