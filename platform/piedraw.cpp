@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <optional>
 #include <vector>
+
+#include "platform/canvas.h"
 
 namespace tessera {
 
@@ -66,36 +69,27 @@ void MarkEllipse(Mask& mask, int left, int top, int right, int bottom, int fromR
   }
 }
 
-// A line with both ends, one pixel per step of its longer axis.
-void MarkLine(Mask& mask, int x0, int y0, int x1, int y1) {
-  const int dx = std::abs(x1 - x0);
-  const int dy = -std::abs(y1 - y0);
-  const int sx = x0 < x1 ? 1 : -1;
-  const int sy = y0 < y1 ? 1 : -1;
-  int err = dx + dy;
-  for (;;) {
-    mask.Mark(x0, y0);
-    if (x0 == x1 && y0 == y1) return;
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x0 += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y0 += sy;
+// Paints the pixels of each row that `colourOf` gives a colour, run by run.
+template <typename ColourOf>
+void PaintRows(Bitmap& bitmap, ColourOf colourOf) {
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    int x = 0;
+    while (x < bitmap.Width()) {
+      const std::optional<RgbColor> c = colourOf(x, y);
+      int end = x + 1;
+      while (end < bitmap.Width() && colourOf(end, y) == c) ++end;
+      if (c) PaintRun(bitmap, y, x, end - 1, *c);
+      x = end;
     }
   }
-}
-
-void Put(Bitmap& bitmap, int x, int y, RgbColor c) {
-  if (bitmap.Contains(x, y)) bitmap.SetPixelColor(x, y, c);
 }
 
 }  // namespace
 
 void DrawPieGauge(Bitmap& bitmap, int position, const PieColors& colors) {
-  bitmap.Fill(colors.Face);
+  Canvas canvas(bitmap);
+  canvas.BrushColor = colors.Face;
+  canvas.FillRect(0, 0, bitmap.Width() + 1, bitmap.Height() + 2);
   const int width = bitmap.Width();
   const int height = bitmap.Height();
   if (width < 3 || height < 14) return;
@@ -129,54 +123,51 @@ void DrawPieGauge(Bitmap& bitmap, int position, const PieColors& colors) {
   constexpr double kEps = 1e-9;
 
   // The top: the pixels between the outline's ends in each row.
-  for (int y = 0; y < height; ++y) {
-    int first = -1;
-    int last = -1;
-    for (int x = 0; x < width; ++x) {
-      if (top.At(x, y)) {
-        if (first < 0) first = x;
-        last = x;
-      }
-    }
-    for (int x = first + 1; x < last; ++x) {
-      if (top.At(x, y)) continue;
-      const bool used = position > 0 && angleOf(x, y) <= angle + kEps;
-      Put(bitmap, x, y, used ? colors.Used : colors.Base);
-    }
-  }
-
+  std::vector<int> first(static_cast<size_t>(height), -1);
+  std::vector<int> last(static_cast<size_t>(height), -1);
   // The side: in each column between the side edges, the pixels between the top's lowest
   // outline pixel and the rim's.
-  for (int x = 2; x < w; ++x) {
-    int lowTop = -1;
-    int lowRim = -1;
-    for (int y = 0; y < height; ++y) {
-      if (top.At(x, y)) lowTop = y;
-      if (rim.At(x, y)) lowRim = y;
+  std::vector<int> lowTop(static_cast<size_t>(width), -1);
+  std::vector<int> lowRim(static_cast<size_t>(width), -1);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (top.At(x, y)) {
+        if (first[static_cast<size_t>(y)] < 0) first[static_cast<size_t>(y)] = x;
+        last[static_cast<size_t>(y)] = x;
+        lowTop[static_cast<size_t>(x)] = y;
+      }
+      if (rim.At(x, y)) lowRim[static_cast<size_t>(x)] = y;
     }
-    if (lowTop < 0 || lowRim < 0) continue;
+  }
+  PaintRows(bitmap, [&](int x, int y) -> std::optional<RgbColor> {
+    if (top.At(x, y) || rim.At(x, y)) return kBlack;
+    if (x > first[static_cast<size_t>(y)] && x < last[static_cast<size_t>(y)]) {
+      const bool used = position > 0 && angleOf(x, y) <= angle + kEps;
+      return used ? colors.Used : colors.Base;
+    }
+    if (x < 2 || x >= w || lowTop[static_cast<size_t>(x)] < 0 ||
+        y <= lowTop[static_cast<size_t>(x)] || y >= lowRim[static_cast<size_t>(x)]) {
+      return std::nullopt;
+    }
     // The front point of the top above this column.
     const double c = std::clamp((cx - x) / rx, -1.0, 1.0);
     const double at = 2.0 * std::numbers::pi - std::acos(c);
-    const bool used = usedSide && at <= angle + kEps;
-    if (!used && !freeSide) continue;
-    for (int y = lowTop + 1; y < lowRim; ++y) {
-      if (!top.At(x, y) && !rim.At(x, y))
-        Put(bitmap, x, y, used ? colors.UsedDark : colors.BaseDark);
-    }
-  }
+    if (usedSide && at <= angle + kEps) return colors.UsedDark;
+    if (freeSide) return colors.BaseDark;
+    return std::nullopt;
+  });
 
-  Mask lines(width, height);
-  MarkLine(lines, 1, rimMiddle, 1, cy);
-  MarkLine(lines, 1, cy, cx, cy);
-  MarkLine(lines, w, rimMiddle, w, cy);
-  MarkLine(lines, cx, cy, endX, endY);
-  if (usedSide) MarkLine(lines, endX, endY, endX, endY + kSide);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      if (top.At(x, y) || rim.At(x, y) || lines.At(x, y)) Put(bitmap, x, y, kBlack);
-    }
-  }
+  // The edges: the side's two, the line from the centre to the left where the share starts and
+  // the one to where it ends, and below that end the edge of the used side.
+  canvas.PenColor = kBlack;
+  canvas.MoveTo(1, rimMiddle);
+  canvas.LineTo(1, cy);
+  canvas.LineTo(cx, cy);
+  canvas.MoveTo(w, rimMiddle);
+  canvas.LineTo(w, cy);
+  canvas.MoveTo(cx, cy);
+  canvas.LineTo(endX, endY);
+  if (usedSide) canvas.LineTo(endX, endY + kSide);
 }
 
 }  // namespace tessera

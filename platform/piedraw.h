@@ -23,8 +23,10 @@ struct PieColors {
 // passes 51 the side shows its used part in the dark used colour, up to a black edge below the
 // end point. Below 98 the rest of the side is dark free colour; from 98 on that sliver keeps the
 // background colour. Each share is filled by where its pixels lie, so no gap in an outline can
-// spill a colour over its neighbour. The picture is at least 3 pixels wide and 14 high; a smaller
-// bitmap is only filled with the background colour.
+// spill a colour over its neighbour. The painting goes through the canvas (its runs, lines and
+// filled rectangle); the ellipses are worked out here, since the canvas draws none. The picture
+// is at least 3 pixels wide and 14 high; a smaller bitmap is only filled with the background
+// colour.
 void DrawPieGauge(Bitmap& bitmap, int position, const PieColors& colors);
 
 }  // namespace tessera
