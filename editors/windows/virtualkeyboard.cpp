@@ -1,17 +1,16 @@
 #include "editors/windows/virtualkeyboard.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <algorithm>
 
 #include "editors/windows/pictureeditor.h"
 #include "firmware/context.h"
 #include "shell/windows/qttext.h"
+#include "shell/windows/windowplacement.h"
 
 namespace tessera {
 
@@ -85,9 +84,7 @@ int TForm12::Mostrar(uint8_t Font) {
 
   setWindowTitle(ToQt(app_.Messages[kMsgCaption]));
   button1_->setText(ToQt(app_.Messages[kMsgAccept]));
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - rect().center());
-  }
+  CentreOnScreen(*this);
   edit1_->setFocus();
   return exec();
 }
