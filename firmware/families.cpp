@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "firmware/compact.h"
+#include "firmware/compact_writer.h"
 #include "firmware/patch.h"
 #include "firmware/patch_writer.h"
 #include "firmware/pioneer.h"
@@ -16,8 +18,8 @@ using L = ImageFamily;
 const std::array<FamilyRow, 14> kFamilies = {{
     {.Family = L::Pioneer, .Load = LoadPioneer, .Save = SavePioneer},
     {.Family = L::PioneerFixed, .Load = LoadPioneerFixed, .Save = SavePioneerFixed},
-    {.Family = L::Compact},
-    {.Family = L::ModuleFlash},
+    {.Family = L::Compact, .Load = LoadCompact, .Save = SaveCompact},
+    {.Family = L::ModuleFlash, .Load = LoadModuleFlash, .Save = SaveModuleFlash},
     {.Family = L::Strong},
     {.Family = L::Nokia},
     {.Family = L::Asscom},

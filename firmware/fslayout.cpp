@@ -102,7 +102,7 @@ std::optional<MarkerChoice> ChooseMarkers(int64_t room, int64_t entries,
 bool MovesToSection2(const LayoutJob& job, const DirectoryPlan& d, int64_t dataPos, int64_t entries,
                      int64_t markers) {
   const TFirmware& fw = job.Fw;
-  const int64_t dataRoom = int64_t{fw.RootTable} - dataPos;
+  const int64_t dataRoom = int64_t{job.Geometry.Section1End} - dataPos;
   switch (job.Family.Move) {
     case SectionMove::WhenFull:
       return int64_t{fw.FirstFileTable} + kEntry * (entries + d.Files) + kMarker * markers >
@@ -110,6 +110,12 @@ bool MovesToSection2(const LayoutJob& job, const DirectoryPlan& d, int64_t dataP
              Align4(d.RawSize) > dataRoom;
     case SectionMove::AboveFloor:
       return dataPos > job.Family.MoveFloor && Align4(d.RawSize) > dataRoom;
+    case SectionMove::Never:
+      return false;
+    case SectionMove::WhenSection1Full:
+      // A file that ends at the end of the file would not be read back.
+      return dataPos > job.Geometry.Section2Start &&
+             (Align4(d.RawSize) > dataRoom || dataPos + d.RawSize >= job.Geometry.FileSize);
   }
   return false;
 }
@@ -154,7 +160,28 @@ Refusal PlanTablesTogether(LayoutJob& job) {
   job.Areas.push_back({begin, pos});
   if (s2 != 0) job.Areas.push_back({s2, job.Geometry.Section2End});
   // The first section's room behind its last data is free again.
-  if (moved) job.Fills.push_back({{job.Section1DataEnd, job.Fw.RootTable}, 0xFF});
+  if (moved) job.Fills.push_back({{job.Section1DataEnd, job.Geometry.Section1End}, 0xFF});
+  return std::nullopt;
+}
+
+// The tables of all directories together from the first file table, and the second section's
+// data behind them, within the section.
+Refusal PlanTablesAheadOfSection2(LayoutJob& job) {
+  const int64_t first = job.Fw.FirstFileTable;
+  int64_t pos = first;
+  for (DirectoryPlan& d : job.Dirs) {
+    d.TablePos = pos;
+    pos += kEntry * d.Files;
+  }
+  const int64_t s2 = job.Geometry.Section2Start;
+  if (pos > s2) return job.OverflowRefusal();
+  job.Laid.push_back({first, pos});
+  job.Areas.push_back({first, pos});
+  if (job.MoveAt < job.Dirs.size()) {
+    if (job.Section2DataEnd > job.Geometry.Section2End) return job.OverflowRefusal();
+    job.Laid.push_back({s2, job.Section2DataEnd});
+  }
+  job.Areas.push_back({s2, job.Geometry.Section2End});
   return std::nullopt;
 }
 
@@ -239,7 +266,7 @@ Refusal PlanWalkedTables(LayoutJob& job) {
 }  // namespace
 
 LayoutGeometry LoadedGeometry(const TFirmware& fw) {
-  return {fw.FileSize, fw.Section2Start, fw.Section2End};
+  return {fw.FileSize, fw.Section2Start, fw.Section2End, fw.RootTable};
 }
 
 std::string SpaceRefusal(const MessageTable& m, uint32_t section2End) {
@@ -255,13 +282,12 @@ LoadedTables ReadLoadedTables(const TFirmware& fw, const FileSystemFamily& famil
   LoadedTables t;
   const ByteView image(fw.Image.data(), std::min<size_t>(fw.Image.size(), fw.FileSize));
   const uint64_t n = fw.DirCount;
-  const uint64_t counts =
-      uint64_t{fw.RootTable} + family.RecordOffset + uint64_t{family.RecordSize} * fw.DirSlots;
+  const uint64_t counts = FileCountsOffset(fw, family);
+  const uint32_t tableBase = TableAddressBase(fw, family);
   if (!image.Has(counts, 4 * n) || !image.Has(fw.AddrTable, 4 * n)) return t;
   std::vector<int64_t> at(n), end(n);
   for (uint64_t i = 0; i < n; ++i) {
-    at[i] =
-        static_cast<uint32_t>(NumberAt(image, fw.AddrTable + 4 * i, family.Order) - fw.BaseAddress);
+    at[i] = static_cast<uint32_t>(NumberAt(image, fw.AddrTable + 4 * i, family.Order) - tableBase);
     end[i] = at[i] + kEntry * NumberAt(image, counts + 4 * i, family.Order);
   }
   t.MarkerAfter.assign(n, false);
@@ -291,7 +317,7 @@ LayoutJob::LayoutJob(const TFirmware& f, const FileSystemFamily& family, const L
       Root(f.Tree != nullptr ? f.Tree->GetFirstNode() : nullptr),
       Loaded(ReadLoadedTables(f, family)) {
   RecordsAt = int64_t{f.RootTable} + family.RecordOffset;
-  CountsAt = RecordsAt + int64_t{family.RecordSize} * f.DirSlots;
+  CountsAt = static_cast<int64_t>(FileCountsOffset(f, family));
   if (Root == nullptr) return;
   Dirs.resize(static_cast<size_t>(Root->Count()));
   for (int i = 0; i < Root->Count(); ++i) {
@@ -302,6 +328,12 @@ LayoutJob::LayoutJob(const TFirmware& f, const FileSystemFamily& family, const L
   }
   AddrEntries = std::max<int64_t>(static_cast<int64_t>(Dirs.size()), f.DirCount);
   MoveAt = Dirs.size();
+}
+
+std::string LayoutJob::OverflowRefusal() const {
+  return Family.Overflow == OverflowMessage::TooManyFiles
+             ? TooManyFilesRefusal(Messages)
+             : SpaceRefusal(Messages, Geometry.Section2End);
 }
 
 bool LayoutJob::MarkerWanted(size_t i) const {
@@ -320,9 +352,14 @@ void LayoutJob::PutNumber(uint8_t* at, uint32_t value) const {
 Refusal CheckTableRoom(LayoutJob& job) {
   const TFirmware& fw = job.Fw;
   const int64_t size = job.Geometry.FileSize;
-  if (static_cast<int64_t>(job.Dirs.size()) > fw.DirSlots) return job.Messages[kMsgTooManyDirs];
+  // Every directory needs a slot, and its record must end before the file counts.
+  const int64_t n = static_cast<int64_t>(job.Dirs.size());
+  if (n > fw.DirSlots || job.RecordsAt + int64_t{job.Family.RecordSize} * n > job.CountsAt) {
+    return job.Messages[kMsgTooManyDirs];
+  }
   if (job.CountsAt + 4 * int64_t{fw.DirSlots} > size ||
-      int64_t{fw.AddrTable} + 4 * job.AddrEntries > size || fw.Section1Start > fw.RootTable) {
+      int64_t{fw.AddrTable} + 4 * job.AddrEntries > size ||
+      fw.Section1Start > job.Geometry.Section1End) {
     return "\xA1 El firmware no se puede guardar con " + std::to_string(size) +
            " bytes: su tabla de directorios quedar\xED"
            "a fuera !";
@@ -340,19 +377,52 @@ Refusal CheckTableRoom(LayoutJob& job) {
   return std::nullopt;
 }
 
+namespace {
+
+// Directory 0's number of files would be misread by the next open.
+std::string FirstCountRefusal(const DirectoryPlan& first) {
+  return "\xA1 El directorio " + QuotedPath(first.Node) + " no puede tener " +
+         std::to_string(first.Files) + " archivos !" + kCrLf +
+         "Con ese n\xFAmero la tabla de directorios se leer\xED"
+         "a mal al abrir el firmware: a\xF1"
+         "ade o borra alg\xFAn archivo en \xE9l.";
+}
+
+bool IsFillerWord(const uint8_t* b) {
+  return std::all_of(b, b + 4, [](uint8_t c) { return c == 0x00 || c == 0xFF; });
+}
+
+// Behind a marker, the open finds the file counts and the first file table by stepping over fill
+// words: directory 0's count and the first file's name must not read as fill.
+Refusal CheckNamesBehindMarker(const LayoutJob& job) {
+  const DirectoryPlan& first = job.Dirs[0];
+  uint8_t count[4];
+  job.PutNumber(count, static_cast<uint32_t>(first.Files));
+  if (IsFillerWord(count)) {
+    return FirstCountRefusal(first);
+  }
+  const TTreeNode* file = first.Node->GetFirstChild();
+  if (IsFillerWord(NameBytes(file->Text(), kEntryNameLength).data())) {
+    return "\xA1 El nombre del archivo " + QuotedPath(file) +
+           " no se reconocer\xED"
+           "a en la tabla de archivos al abrir el firmware !" +
+           kCrLf + "El primer archivo debe tener un nombre.";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 Refusal CheckNames(LayoutJob& job) {
   if (job.Dirs.empty()) return std::nullopt;
+  if (job.Family.Root == RootTableRule::BehindMarker) return CheckNamesBehindMarker(job);
   const DirectoryPlan& first = job.Dirs[0];
   // The open counts the directory records until one does not look like a record; the word after
   // the last slot is directory 0's file count, which must not look like one.
   uint8_t count[4];
   job.PutNumber(count, static_cast<uint32_t>(first.Files));
   if (CountsAsDirSlot(count)) {
-    return "\xA1 El directorio " + QuotedPath(first.Node) + " no puede tener " +
-           std::to_string(first.Files) + " archivos !" + kCrLf +
-           "Con ese n\xFAmero la tabla de directorios se leer\xED"
-           "a mal al abrir el firmware: a\xF1"
-           "ade o borra alg\xFAn archivo en \xE9l.";
+    return FirstCountRefusal(first);
   }
   for (const DirectoryPlan& d : job.Dirs) {
     if (!CountsAsDirSlot(NameBytes(d.Node->Text(), job.Family.NameLength).data())) {
@@ -380,6 +450,7 @@ Refusal PlanData(LayoutJob& job) {
   const TFirmware& fw = job.Fw;
   const int64_t s1 = fw.Section1Start;
   const int64_t rootTable = fw.RootTable;
+  const int64_t section1End = job.Geometry.Section1End;
   const int64_t s2 = job.Geometry.Section2Start;
   const int64_t n = static_cast<int64_t>(job.Dirs.size());
   // Directory after directory from the first section's start, each rounded up to 4 bytes; from
@@ -397,17 +468,13 @@ Refusal PlanData(LayoutJob& job) {
                " no cabe en la primera secci\xF3n del firmware !" + kCrLf +
                job.Messages[kMsgDeleteSomeFile];
       }
-      if (s2 == 0 || job.Geometry.Section2End <= s2) {
-        return SpaceRefusal(job.Messages, job.Geometry.Section2End);
-      }
+      if (s2 == 0 || job.Geometry.Section2End <= s2) return job.OverflowRefusal();
       job.MoveAt = i;
       job.Section1DataEnd = dataPos;
       dataPos = s2;
     }
     d.InSection2 = i >= job.MoveAt;
-    if (!d.InSection2 && dataPos + d.RawSize > rootTable) {
-      return SpaceRefusal(job.Messages, job.Geometry.Section2End);
-    }
+    if (!d.InSection2 && dataPos + d.RawSize > section1End) return job.OverflowRefusal();
     d.DataPos = dataPos;
     dataPos = Align4(dataPos + d.RawSize);
     if (!d.InSection2) {
@@ -419,9 +486,17 @@ Refusal PlanData(LayoutJob& job) {
   if (!moved) job.Section1DataEnd = dataPos;
   job.Section2DataEnd = moved ? dataPos : s2;
   job.Laid.push_back({s1, job.Section1DataEnd});
-  job.Laid.push_back({rootTable, job.CountsAt + 4 * int64_t{fw.DirSlots}});
+  // The count and the records, then the file counts: one region where the counts follow the
+  // records' slots.
+  const int64_t recordsEnd = job.RecordsAt + int64_t{job.Family.RecordSize} * fw.DirSlots;
+  if (recordsEnd == job.CountsAt) {
+    job.Laid.push_back({rootTable, job.CountsAt + 4 * int64_t{fw.DirSlots}});
+  } else {
+    job.Laid.push_back({rootTable, job.RecordsAt + int64_t{job.Family.RecordSize} * n});
+    job.Laid.push_back({job.CountsAt, job.CountsAt + 4 * int64_t{fw.DirSlots}});
+  }
   job.Laid.push_back({fw.AddrTable, int64_t{fw.AddrTable} + 4 * job.AddrEntries});
-  job.Areas.push_back({s1, rootTable});
+  job.Areas.push_back({s1, section1End});
   return std::nullopt;
 }
 
@@ -431,6 +506,8 @@ Refusal PlanTables(LayoutJob& job) {
       return PlanWalkedTables(job);
     case TablePlacement::Together:
       return PlanTablesTogether(job);
+    case TablePlacement::AheadOfSection2:
+      return PlanTablesAheadOfSection2(job);
   }
   return std::nullopt;
 }
@@ -485,18 +562,26 @@ LaidImage LayBytes(const LayoutJob& job) {
   laid.Bytes.assign(fw.Image.begin(), fw.Image.begin() + size);
   uint8_t* out = laid.Bytes.data();
   for (const LayoutJob::Fill& f : job.Fills) {
-    if (!f.Span.Empty()) std::fill(out + f.Span.Begin, out + f.Span.End, f.Byte);
+    if (f.Span.Empty()) continue;
+    if (!f.KeepFiller) {
+      std::fill(out + f.Span.Begin, out + f.Span.End, f.Byte);
+      continue;
+    }
+    for (uint8_t* p = out + f.Span.Begin; p < out + f.Span.End; ++p) {
+      if (*p != 0x00 && *p != 0xFF) *p = f.Byte;
+    }
   }
-  const uint32_t base = fw.BaseAddress;
+  const uint32_t dataBase = DataAddressBase(fw, job.Family);
+  const uint32_t tableBase = TableAddressBase(fw, job.Family);
   const int nameLength = job.Family.NameLength;
   job.PutNumber(out + fw.RootTable, static_cast<uint32_t>(job.Dirs.size()));
   for (size_t i = 0; i < job.Dirs.size(); ++i) {
     const DirectoryPlan& d = job.Dirs[i];
     uint8_t* record = out + job.RecordsAt + int64_t{job.Family.RecordSize} * i;
     StrToBytes(record, d.Node->Text(), nameLength);
-    job.PutNumber(record + nameLength, static_cast<uint32_t>(base + d.DataPos));
+    job.PutNumber(record + nameLength, static_cast<uint32_t>(dataBase + d.DataPos));
     job.PutNumber(out + job.CountsAt + 4 * i, static_cast<uint32_t>(d.Files));
-    job.PutNumber(out + fw.AddrTable + 4 * i, static_cast<uint32_t>(base + d.TablePos));
+    job.PutNumber(out + fw.AddrTable + 4 * i, static_cast<uint32_t>(tableBase + d.TablePos));
     int64_t offset = 0;
     for (int j = 0; j < d.Node->Count(); ++j) {
       const TTreeNode* file = d.Node->Child(j);
@@ -532,7 +617,7 @@ LaidImage LayBytes(const LayoutJob& job) {
 }
 
 LaidImage LayOutFileSystem(const TFirmware& fw, const FileSystemFamily& family,
-                           const LayoutGeometry& geometry) {
+                           const LayoutGeometry& geometry, Refusal (*familyStep)(LayoutJob&)) {
   const auto refused = [](std::string text) {
     LaidImage laid;
     laid.Refusal = std::move(text);
@@ -545,6 +630,9 @@ LaidImage LayOutFileSystem(const TFirmware& fw, const FileSystemFamily& family,
   }
   for (Refusal (*step)(LayoutJob&) : {CheckTableRoom, CheckNames, PlanData, PlanTables}) {
     if (Refusal r = step(job)) return refused(std::move(*r));
+  }
+  if (familyStep != nullptr) {
+    if (Refusal r = familyStep(job)) return refused(std::move(*r));
   }
   if (Refusal r = CheckRegions(job)) return refused(std::move(*r));
   return LayBytes(job);

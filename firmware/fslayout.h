@@ -53,6 +53,9 @@ struct LayoutGeometry {
   uint32_t FileSize = 0;
   uint32_t Section2Start = 0;
   uint32_t Section2End = 0;
+  // Where the first section's data must end: the root table, unless a family's sections end
+  // elsewhere.
+  uint32_t Section1End = 0;
 };
 LayoutGeometry LoadedGeometry(const TFirmware& fw);
 
@@ -109,6 +112,8 @@ struct LayoutJob {
   struct Fill {
     ImageSpan Span;
     uint8_t Byte = 0xFF;
+    // Bytes that already are fill (0x00 or 0xFF) keep their value; only the others get Byte.
+    bool KeepFiller = false;
   };
   std::vector<ImageSpan> Laid;
   std::vector<ImageSpan> Areas;
@@ -116,6 +121,8 @@ struct LayoutJob {
   std::vector<int64_t> Markers;
 
   bool MarkerWanted(size_t i) const;
+  // The refusal of a layout that does not fit its sections, as the family words it.
+  std::string OverflowRefusal() const;
   // A number of the family's byte order at an image offset of the laid copy.
   void PutNumber(uint8_t* at, uint32_t value) const;
 };
@@ -148,8 +155,11 @@ struct LaidImage {
 LaidImage LayBytes(const LayoutJob& job);
 
 // Lays the firmware's tree into a copy of its image with the steps above. Nothing of fw changes.
+// A family's own step (`familyStep`, when given) runs after PlanTables and before CheckRegions:
+// it may add fills or refuse.
 LaidImage LayOutFileSystem(const TFirmware& fw, const FileSystemFamily& family,
-                           const LayoutGeometry& geometry);
+                           const LayoutGeometry& geometry,
+                           Refusal (*familyStep)(LayoutJob&) = nullptr);
 
 // Reads the laid image back with the type's loader and makes sure it gives the tree and the
 // layout laid, and that the next open blanks nothing outside the file system. Otherwise shows the

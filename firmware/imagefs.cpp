@@ -11,6 +11,7 @@ namespace {
 
 bool IsPaddedNameChar(uint8_t c) { return IsEntryNameChar(c) || c == ' '; }
 bool IsFillerByte(uint8_t c) { return c == 0x00 || c == 0xFF; }
+uint64_t Align4(uint64_t v) { return (v + 3) & ~uint64_t{3}; }
 
 template <typename Pred>
 bool AllOf(ByteView image, uint64_t at, uint64_t n, Pred pred) {
@@ -160,6 +161,21 @@ std::string RootSearchKey(const FileSystemFamily& family, uint32_t searchStart, 
   return image.Str(0, family.NameLength);
 }
 
+uint64_t FileCountsOffset(const TFirmware& fw, const FileSystemFamily& family) {
+  if (family.Root == RootTableRule::BehindMarker) {
+    return fw.AddrTable >= 4 * uint64_t{fw.DirSlots} ? fw.AddrTable - 4 * uint64_t{fw.DirSlots} : 0;
+  }
+  return uint64_t{fw.RootTable} + family.RecordOffset + uint64_t{family.RecordSize} * fw.DirSlots;
+}
+
+uint32_t DataAddressBase(const TFirmware& fw, const FileSystemFamily& family) {
+  return family.DataBehindRecords ? fw.BaseAddress - fw.DirAreaSize : fw.BaseAddress;
+}
+
+uint32_t TableAddressBase(const TFirmware& fw, const FileSystemFamily& family) {
+  return family.Root == RootTableRule::BehindMarker ? fw.BaseAddress2 : fw.BaseAddress;
+}
+
 bool ReadImageFile(TFirmware& fw) {
   const std::optional<uint64_t> size = fw.InputFileSize();
   if (!size) return fw.Refuse(kMsgCannotOpen);
@@ -188,10 +204,14 @@ class ImageLoader {
     return family_.Order == ByteOrder::Little ? image_.LE(at, 4) : image_.BE(at, 4);
   }
   std::optional<uint64_t> FindRootTable() const;
+  std::optional<uint64_t> FindRootTableBehindMarker() const;
   bool ReadRootTable();
+  bool ReadTablesBehindMarker();
   bool AddDirectories(TTreeNode* root);
   bool Blank(uint64_t from, uint64_t to);
   bool BlankAreas();
+  bool FindSectionEnds();
+  bool FinishSections();
 
   TFirmware& fw_;
   const FileSystemFamily& family_;
@@ -200,6 +220,7 @@ class ImageLoader {
   ByteView image_;
   uint64_t size_ = 0;
   uint64_t records_ = 0;  // image offset of directory record 0
+  uint64_t counts_ = 0;   // image offset of the file counts
   uint64_t tables_ = 0;   // T: where the file tables (or the address table) follow the counts
 
   // What the directory walk finds for the blanking.
@@ -209,9 +230,26 @@ class ImageLoader {
   uint64_t filesFromTable_ = 0;     // files from that table's directory on
   uint64_t filesFromSection2_ = 0;  // files from the directory that opened section 2 on
   uint64_t allFiles_ = 0;
+  // Sections found by the files' ends: where the data of each end.
+  uint64_t section1DataEnd_ = 0;
+  uint64_t section2DataEnd_ = 0;
 };
 
+std::optional<uint64_t> ImageLoader::FindRootTableBehindMarker() const {
+  const std::string marker = family_.RootMarker != nullptr ? family_.RootMarker : "";
+  if (marker.empty() || searchStart_ >= size_) return std::nullopt;
+  const int64_t found =
+      SearchBytes(marker, fw_.Image.data() + searchStart_,
+                  static_cast<uint32_t>(size_ - searchStart_), false, size_ - searchStart_);
+  if (found < 0) return std::nullopt;
+  const uint64_t root = searchStart_ + static_cast<uint64_t>(found) + marker.size();
+  // The count and the whole first record must lie inside the image.
+  if (root + family_.RecordOffset + family_.RecordSize > size_) return std::nullopt;
+  return root;
+}
+
 std::optional<uint64_t> ImageLoader::FindRootTable() const {
+  if (family_.Root == RootTableRule::BehindMarker) return FindRootTableBehindMarker();
   const std::string key = RootSearchKey(family_, searchStart_, image_);
   // The search for the image's first name begins after it.
   const uint64_t start = searchStart_ != 0 ? searchStart_ : key.size();
@@ -230,8 +268,10 @@ std::optional<uint64_t> ImageLoader::FindRootTable() const {
 
 bool ImageLoader::ReadRootTable() {
   records_ = uint64_t{fw_.RootTable} + family_.RecordOffset;
+  if (family_.Root == RootTableRule::BehindMarker) return ReadTablesBehindMarker();
   const uint32_t dirCount = Number(fw_.RootTable);
   const uint32_t dirSlots = CountDirSlots(image_, records_, size_ - records_, family_.RecordSize);
+  counts_ = records_ + uint64_t{family_.RecordSize} * dirSlots;
   tables_ = records_ + (uint64_t{family_.RecordSize} + 4) * dirSlots;
   // The counts of all slots must lie inside the image, and a used directory needs a slot.
   if (tables_ > size_ || dirCount > dirSlots) return false;
@@ -246,17 +286,53 @@ bool ImageLoader::ReadRootTable() {
   fw_.DirSlots = dirSlots;
   fw_.AddrTable = static_cast<uint32_t>(addrTable);
   if (baseFromImage_) fw_.BaseAddress = Number(addrTable) - static_cast<uint32_t>(tables_);
+  if (family_.DataBehindRecords) fw_.DirAreaSize = family_.RecordSize * dirSlots;
   fw_.Section1Start =
-      Number(records_ + static_cast<uint64_t>(family_.NameLength)) - fw_.BaseAddress;
+      Number(records_ + static_cast<uint64_t>(family_.NameLength)) - DataAddressBase(fw_, family_);
   fw_.Section2Start = 0;
   fw_.Section2End = 0;
   fw_.FirstFileTable = Number(addrTable) - fw_.BaseAddress;
   return true;
 }
 
+bool ImageLoader::ReadTablesBehindMarker() {
+  const uint32_t dirCount = Number(fw_.RootTable);
+  // The records in use are those whose data address is not below the base.
+  const uint64_t firstAddress = records_ + static_cast<uint64_t>(family_.NameLength);
+  const uint32_t records = CountWhile(image_, firstAddress, size_ - firstAddress, fw_.BaseAddress,
+                                      family_.RecordSize, false);
+  // Fill words, then one file count per slot: the words up to the first one above 64 K, which
+  // is the first address of the table of file-table addresses.
+  counts_ = SkipFiller(image_, records_ + uint64_t{family_.RecordSize} * records, size_);
+  if (counts_ >= size_) return false;
+  const uint32_t dirSlots = CountWhile(image_, counts_, size_ - counts_, 0x10000, 4, true);
+  const uint64_t addrTable = counts_ + 4 * uint64_t{dirSlots};
+  // Every directory in use has its record, its count and its address.
+  if (dirCount > records || dirCount > dirSlots ||
+      addrTable + 4 * uint64_t{std::max<uint32_t>(dirSlots, 1)} > size_) {
+    return false;
+  }
+  const uint64_t firstTable = SkipFiller(image_, addrTable + 4 * uint64_t{dirSlots}, size_);
+  if (firstTable > size_) return false;
+  fw_.DirCount = dirCount;
+  fw_.DirSlots = dirSlots;
+  fw_.AddrTable = static_cast<uint32_t>(addrTable);
+  fw_.FirstFileTable = static_cast<uint32_t>(firstTable);
+  fw_.BaseAddress2 = Number(addrTable) - fw_.FirstFileTable;
+  fw_.Section1Start = Number(firstAddress) - fw_.BaseAddress;
+  fw_.Section2Start = 0;
+  fw_.Section1End = 0;
+  fw_.Section2End = 0;
+  return true;
+}
+
 bool ImageLoader::AddDirectories(TTreeNode* root) {
   TNodeTree& tree = *fw_.Tree;
-  const uint64_t counts = records_ + uint64_t{family_.RecordSize} * fw_.DirSlots;
+  const uint64_t counts = counts_;
+  const uint32_t dataBase = DataAddressBase(fw_, family_);
+  const uint32_t tableBase = TableAddressBase(fw_, family_);
+  const bool aroundRoot = family_.Sections == SectionRule::AroundRootTable;
+  const bool byFileEnds = family_.Sections == SectionRule::ByFileEnds;
   // Limits that a sound image keeps: its file tables do not overlap, nor do its files, so neither
   // the entries nor the stored bytes add up to more than the image holds.
   const uint64_t maxEntries = size_ / kFileEntrySize;
@@ -267,13 +343,13 @@ bool ImageLoader::AddDirectories(TTreeNode* root) {
     const uint64_t record = records_ + uint64_t{family_.RecordSize} * i;
     TTreeNode* dir = AddNode(nullptr, 0, image_.Str(record, family_.NameLength), root, tree,
                              NodeKind::Directory);
-    const uint32_t d = Number(record + static_cast<uint64_t>(family_.NameLength)) - fw_.BaseAddress;
+    const uint32_t d = Number(record + static_cast<uint64_t>(family_.NameLength)) - dataBase;
     const uint32_t n = Number(counts + 4 * uint64_t{i});
-    const uint32_t f = Number(uint64_t{fw_.AddrTable} + 4 * uint64_t{i}) - fw_.BaseAddress;
+    const uint32_t f = Number(uint64_t{fw_.AddrTable} + 4 * uint64_t{i}) - tableBase;
     // The first directory whose data lie above the root table opens the second section; its
     // tables begin with the first table above the section's start.
-    if (d > fw_.RootTable && fw_.Section2Start == 0) fw_.Section2Start = d;
-    if (fw_.Section2Start != 0 && !section2TableMet_ && fw_.Section2Start < f) {
+    if (aroundRoot && d > fw_.RootTable && fw_.Section2Start == 0) fw_.Section2Start = d;
+    if (aroundRoot && fw_.Section2Start != 0 && !section2TableMet_ && fw_.Section2Start < f) {
       section2TableMet_ = true;
       section2Table_ = f;
       running = 0;
@@ -281,22 +357,30 @@ bool ImageLoader::AddDirectories(TTreeNode* root) {
     running += n;
     allFiles_ += n;
     if (fw_.Section2Start != 0) filesFromSection2_ += n;
-    if (f >= size_ || n < 1) continue;
-    for (uint64_t k = 0; k < n; ++k) {
-      const uint64_t entry = f + kFileEntrySize * k;
-      if (entry + kFileEntrySize > size_) break;
-      if (++entries > maxEntries) return false;
-      const uint32_t offset = Number(entry + 12);
-      const uint32_t stored = Number(entry + 16);
-      const uint64_t start = uint64_t{d} + offset;
-      // Data that would reach the end of the file are left out.
-      if (start + stored >= size_) continue;
-      storedBytes += stored;
-      if (storedBytes > size_) return false;
-      AddNode(stored > 0 ? fw_.Image.data() + start : nullptr, static_cast<int32_t>(stored),
-              image_.Str(entry, kEntryNameLength), dir, tree, NodeKind::File);
+    // The data of a directory below directory 0's belong to the second section.
+    uint64_t& sectionEnd = d >= fw_.Section1Start ? section1DataEnd_ : section2DataEnd_;
+    if (f < size_ && n >= 1) {
+      for (uint64_t k = 0; k < n; ++k) {
+        const uint64_t entry = f + kFileEntrySize * k;
+        if (entry + kFileEntrySize > size_) break;
+        if (++entries > maxEntries) return false;
+        const uint32_t offset = Number(entry + 12);
+        const uint32_t stored = Number(entry + 16);
+        const uint64_t start = uint64_t{d} + offset;
+        // Data that would reach the end of the file are left out.
+        if (start + stored >= size_) continue;
+        storedBytes += stored;
+        if (storedBytes > size_) return false;
+        AddNode(stored > 0 ? fw_.Image.data() + start : nullptr, static_cast<int32_t>(stored),
+                image_.Str(entry, kEntryNameLength), dir, tree, NodeKind::File);
+        sectionEnd = std::max(sectionEnd, start + stored);
+      }
+      holdsFiles_ = true;
     }
-    holdsFiles_ = true;
+    if (byFileEnds) {
+      section1DataEnd_ = Align4(section1DataEnd_);
+      section2DataEnd_ = Align4(section2DataEnd_);
+    }
   }
   filesFromTable_ = running;
   return true;
@@ -343,6 +427,37 @@ bool ImageLoader::BlankAreas() {
   return Blank(fw_.Section2Start, fw_.Section2End);
 }
 
+bool ImageLoader::FindSectionEnds() {
+  // A first section without files ends where it begins.
+  const uint64_t end1 =
+      SkipFiller(image_, std::max<uint64_t>(section1DataEnd_, fw_.Section1Start), size_);
+  // The second section begins behind the file tables of all directories.
+  const uint64_t start2 = uint64_t{fw_.FirstFileTable} + kFileEntrySize * allFiles_;
+  if (end1 > size_ || start2 > size_) return false;
+  // It lies below directory 0's data, and its fill ends where they begin, even where they begin
+  // with words of fill.
+  const uint64_t limit2 = fw_.Section1Start > start2 ? fw_.Section1Start : size_;
+  const uint64_t end2 =
+      SkipFiller(image_, section2DataEnd_ != 0 ? section2DataEnd_ : start2, limit2);
+  if (end2 > size_) return false;
+  fw_.Section1End = static_cast<uint32_t>(end1);
+  fw_.Section2Start = static_cast<uint32_t>(start2);
+  fw_.Section2End = static_cast<uint32_t>(end2);
+  return true;
+}
+
+bool ImageLoader::FinishSections() {
+  switch (family_.Sections) {
+    case SectionRule::AroundRootTable:
+      return BlankAreas();
+    case SectionRule::BelowRootTable:
+      return true;
+    case SectionRule::ByFileEnds:
+      return FindSectionEnds();
+  }
+  return true;
+}
+
 bool ImageLoader::Run() {
   if (!ReadImageFile(fw_)) return false;
   size_ = fw_.FileSize;
@@ -360,10 +475,10 @@ bool ImageLoader::Run() {
     TreeUpdate update(tree);
     tree.Selected = nullptr;
     TTreeNode* root = AddNode(nullptr, 0, fw_.RootName, nullptr, tree);
-    sound = AddDirectories(root) && BlankAreas();
+    sound = AddDirectories(root) && FinishSections();
     root->Expanded = true;
   }
-  if (!sound || !holdsFiles_) return fw_.Refuse(kMsgNotOfType);
+  if (!sound || (family_.RefusesWithoutFiles && !holdsFiles_)) return fw_.Refuse(kMsgNotOfType);
   return true;
 }
 

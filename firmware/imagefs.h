@@ -93,6 +93,9 @@ enum class TablePlacement : uint8_t {
   // The address table follows the file counts; the tables of all directories lie together
   // elsewhere (from offset 16, or behind the data that moved to the second section).
   Together,
+  // The tables of all directories lie together from the first file table on, after the table of
+  // their addresses, and the second data section begins right behind them.
+  AheadOfSection2,
 };
 
 // When the writer lays the remaining directories into the second section.
@@ -103,6 +106,43 @@ enum class SectionMove : uint8_t {
   // From the first directory that starts above MoveFloor and whose data would pass the root
   // table.
   AboveFloor,
+  // Never: the layout has one data section.
+  Never,
+  // From the first directory whose data would pass the end of the first section (or reach the
+  // end of the file), while the data still lie above the start of the second.
+  WhenSection1Full,
+};
+
+// How the loader finds the root table and what lies between its records and the file tables.
+enum class RootTableRule : uint8_t {
+  // Found by directory 0's name followed by a zero byte; the records are counted by their look
+  // (CountDirSlots), and the file counts follow them.
+  ByFirstName,
+  // Found right behind the family's marker text. The records in use are counted while their data
+  // address is not below BaseAddress; then come fill words, the file counts, the table of
+  // file-table addresses (counted from BaseAddress2, which the loader derives), more fill words
+  // and the file tables.
+  BehindMarker,
+};
+
+// Where the data sections lie and what the loader does with them.
+enum class SectionRule : uint8_t {
+  // The first section below the root table, a second one above it (or, with the tables together,
+  // from offset 16); the loader blanks both to 0xFF.
+  AroundRootTable,
+  // One section, from directory 0's data up to the root table; nothing is blanked.
+  BelowRootTable,
+  // Two sections behind the file tables, each ending where the data of its directories end and
+  // the fill words after them; nothing is blanked.
+  ByFileEnds,
+};
+
+// The refusal a layout that does not fit its sections gets.
+enum class OverflowMessage : uint8_t {
+  // "¡ Los archivos del firmware son más grandes que el espacio disponible ! ..."
+  Space,
+  // "Hay demasiados archivos dentro del firmware." ...
+  TooManyFiles,
 };
 
 // One family of image layouts, as both its loader and its writer read it: the sizes of its
@@ -125,7 +165,27 @@ struct FileSystemFamily {
   uint32_t MoveFloor = 0;
   // The writer keeps the "NqNq" markers of the walked tables after the directories that had one.
   bool KeepsMarkers = true;
+
+  RootTableRule Root = RootTableRule::ByFirstName;
+  // The text the root table follows (BehindMarker).
+  const char* RootMarker = nullptr;
+  // The data addresses of the records count from BaseAddress less the bytes of all records
+  // (DirAreaSize), as if the data began behind them.
+  bool DataBehindRecords = false;
+  SectionRule Sections = SectionRule::AroundRootTable;
+  // The loader refuses an image whose directories hold no file at all.
+  bool RefusesWithoutFiles = true;
+  OverflowMessage Overflow = OverflowMessage::Space;
 };
+
+// Image offset of the root table's file counts: behind the records, or, behind a marker, before
+// the table of file-table addresses.
+uint64_t FileCountsOffset(const TFirmware& fw, const FileSystemFamily& family);
+// What a stored directory-data address is counted from: BaseAddress, less DirAreaSize where the
+// data count from behind the records.
+uint32_t DataAddressBase(const TFirmware& fw, const FileSystemFamily& family);
+// What a stored file-table address is counted from: BaseAddress, or BaseAddress2 behind a marker.
+uint32_t TableAddressBase(const TFirmware& fw, const FileSystemFamily& family);
 
 // The name the loader searches to find the root table, as `searchStart` (the type's) asks: "boot"
 // from that offset, or with 0 the text at image offset 0 up to its zero byte, cut to a name's

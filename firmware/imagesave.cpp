@@ -76,7 +76,8 @@ std::string QuotedText(const std::string& text) { return "\xAB" + text + "\xBB";
 std::string QuotedPath(const TTreeNode* node) {
   std::string path;
   for (const TTreeNode* n = node; n != nullptr && n->Parent() != nullptr; n = n->Parent()) {
-    path = path.empty() ? n->Text() : n->Text() + ":" + path;
+    // A node without a name still has its place in the path.
+    path = n == node ? n->Text() : n->Text() + ":" + path;
   }
   return QuotedText(path);
 }

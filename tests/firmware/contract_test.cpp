@@ -17,6 +17,7 @@
 
 #include "firmware/families.h"
 #include "firmware/firmware.h"
+#include "fixtures/compactimage.h"
 #include "fixtures/externaltool.h"
 #include "fixtures/loadsession.h"
 #include "fixtures/patchfile.h"
@@ -46,6 +47,12 @@ struct ContractCase {
 };
 
 void PrintTo(const ContractCase& c, std::ostream* os) { *os << c.Type << c.Variant; }
+
+std::vector<uint8_t> Pattern(size_t n, uint8_t first) {
+  std::vector<uint8_t> v(n);
+  for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(first + i % 97);
+  return v;
+}
 
 // --- Pioneer family ----------------------------------------------------------------------------
 
@@ -91,6 +98,47 @@ ContractCase PioneerCase(int type, const std::string& variant, AboveRoot second,
                                    fixtures::PlainFromDirectories(o.Directories),
                                    {2},
                                    NodePath{}};
+          }};
+}
+
+// --- Compact and module-flash images ----------------------------------------------------------
+
+// A compact image with room for every edit: spare slots whose address words are free, free
+// entries before the address table and room below the root table.
+ContractCase CompactCase(int type, const std::string& variant, bool markers) {
+  return {type, variant, [=] {
+            fixtures::CompactImageOptions o;
+            o.Type = type;
+            o.Directories = fixtures::CompactDirectories({3, 2, 4}, 5u * type);
+            o.Directories[0].MarkerAfter = markers;
+            o.Directories[1].MarkerAfter = markers;
+            o.SpareSlots = 2;
+            o.SpareEntries = 5;
+            const fixtures::CompactImage img = fixtures::BuildCompactImage(o);
+            return ContractFixture{
+                img.Bytes, fixtures::PlainFromDirectories(o.Directories), {2}, NodePath{}};
+          }};
+}
+
+// A module-flash image with room behind the records for one more, a spare slot, and room in
+// both sections; `split` directories lie in the first section. `ones`: fill words and free room
+// of 0xFF, and bytes in the records' further 16 bytes.
+ContractCase ModuleFlashCase(const std::string& variant, size_t split, bool ones) {
+  return {19, variant, [=] {
+            fixtures::ModuleFlashImageOptions o;
+            o.Directories = fixtures::CompactDirectories({3, 2, 4}, 41);
+            o.FirstSection2Directory = split;
+            o.SpareSlots = 1;
+            o.RecordGapWords = 12;
+            if (ones) {
+              o.FillByte = 0xFF;
+              o.RecordTail = Pattern(16, 0x31);
+            }
+            // The first section is full when directories lie in the second.
+            if (split != fixtures::kNoSection2Directory) o.Section1Room = 0;
+            const fixtures::ModuleFlashImage img = fixtures::BuildModuleFlashImage(o);
+            return ContractFixture{
+                img.Bytes, fixtures::PlainFromDirectories(o.Directories), {2}, NodePath{}};
           }};
 }
 
@@ -198,17 +246,18 @@ std::vector<ContractCase> ContractCases() {
     cases.push_back(PioneerCase(type, "TablesFirst", AboveRoot::Nothing, false));
     cases.push_back(PioneerCase(type, "Section2", AboveRoot::Directories, false));
   }
+  for (int type : {7, 8, 11, 28}) {
+    cases.push_back(CompactCase(type, "OneSection", false));
+    cases.push_back(CompactCase(type, "Markers", true));
+  }
+  cases.push_back(ModuleFlashCase("Section1", fixtures::kNoSection2Directory, false));
+  cases.push_back(ModuleFlashCase("TwoSections", 1, false));
+  cases.push_back(ModuleFlashCase("FillAndTails", 2, true));
   AddPatchCases(cases);
   return cases;
 }
 
 // --- The contract ------------------------------------------------------------------------------
-
-std::vector<uint8_t> Pattern(size_t n, uint8_t first) {
-  std::vector<uint8_t> v(n);
-  for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(first + i % 97);
-  return v;
-}
 
 // Opens the file and says what went wrong, if anything did.
 ::testing::AssertionResult Opens(fixtures::LoadSession& s, std::unique_ptr<TFirmware>& fw, int type,

@@ -1,8 +1,8 @@
-// Every refusal of the layout engine, of the Pioneer writer's own steps and of the patch writers,
-// and every cause the read-back checks give, reached with its whole message. Most rows save an
-// edited image through the save dialog and make sure nothing was written; the few that no tree
-// reaches through a save (the check is there for layouts of other families or for a field out of
-// step) call the step itself.
+// Every refusal of the layout engine, of the writers' own steps (Pioneer, compact and
+// module-flash, patch files), and every cause the read-back checks give, reached with its whole
+// message. Most rows save an edited image through the save dialog and make sure nothing was
+// written; the few that no tree reaches through a save (the check is there for layouts of other
+// families or for a field out of step) call the step itself.
 
 #include "firmware/fslayout.h"
 
@@ -19,6 +19,7 @@
 #include "firmware/imagesave.h"
 #include "firmware/patch_writer.h"
 #include "firmware/pioneer.h"
+#include "fixtures/compactimage.h"
 #include "fixtures/loadsession.h"
 #include "fixtures/patchfile.h"
 #include "fixtures/pioneerimage.h"
@@ -86,13 +87,45 @@ std::unique_ptr<Opened> Open(const PioneerImageOptions& o) {
   return opened;
 }
 
-std::unique_ptr<Opened> OpenPatch(const fixtures::PatchFileOptions& o) {
+template <typename Options, typename Build>
+std::unique_ptr<Opened> OpenBuilt(int type, const Options& o, Build build) {
   auto opened = std::make_unique<Opened>();
-  opened->bytes = fixtures::BuildPatchFile(o).Bytes;
-  opened->fw = opened->s.Open(o.Type, opened->bytes);
-  if (!opened->fw->Loaded) throw std::runtime_error("the patch fixture does not open");
+  opened->bytes = build(o).Bytes;
+  opened->fw = opened->s.Open(type, opened->bytes);
+  if (!opened->fw->Loaded) throw std::runtime_error("the fixture does not open");
   opened->s.prompt.Messages.clear();
   return opened;
+}
+
+std::unique_ptr<Opened> Open(const fixtures::CompactImageOptions& o) {
+  return OpenBuilt(o.Type, o, fixtures::BuildCompactImage);
+}
+
+std::unique_ptr<Opened> Open(const fixtures::ModuleFlashImageOptions& o) {
+  return OpenBuilt(19, o, fixtures::BuildModuleFlashImage);
+}
+
+fixtures::CompactImageOptions Compact(int type, const std::vector<int>& counts) {
+  fixtures::CompactImageOptions o;
+  o.Type = type;
+  o.Directories = fixtures::CompactDirectories(counts);
+  return o;
+}
+
+// The files of a directory cut to `bytes` bytes each.
+void CutFiles(fixtures::FixtureDirectory& d, size_t bytes) {
+  for (fixtures::FixtureFile& f : d.Files) f.Data.resize(bytes);
+}
+
+fixtures::ModuleFlashImageOptions Module(const std::vector<int>& counts, size_t split) {
+  fixtures::ModuleFlashImageOptions o;
+  o.Directories = fixtures::CompactDirectories(counts);
+  o.FirstSection2Directory = split;
+  return o;
+}
+
+std::unique_ptr<Opened> Open(const fixtures::PatchFileOptions& o) {
+  return OpenBuilt(o.Type, o, fixtures::BuildPatchFile);
 }
 
 // A patch of three sections: directories, the code file, directories.
@@ -317,6 +350,137 @@ TEST_F(Refusals, EveryRefusalAndReadBackCauseShowsItsMessage) {
          auto o = Open(Options(20, {3, 2, 2}, AboveRoot::FreeRun));
          o->Add(o->Dir(2), "X.da0", 0xFF000);
          return SaveRefused(*o, space(*o, o->fw->Section2End));
+       }},
+      // --- Compact images ------------------------------------------------------------------------
+      {"compact: data that no longer fit below the root table",
+       [&] {
+         auto o = Open(Compact(8, {3, 2}));
+         o->Add(o->Dir(1), "X.da0", o->fw->RootTable - o->fw->Section1Start);
+         return SaveRefused(*o, tooMany(*o));
+       }},
+      {"compact: entries that no longer fit before the address table",
+       [&] {
+         auto o = Open(Compact(11, {3, 2}));
+         o->Add(o->Dir(1), "X.da0", 4);
+         return SaveRefused(*o, tooMany(*o));
+       }},
+      {"compact: an unaligned first section whose data would pass the root table",
+       [&] {
+         // Directory 1 begins on the next multiple of 4, 2 bytes further than the sum of the
+         // rounded sizes says; grown to 4 bytes, its data would end 2 bytes past the root table.
+         fixtures::CompactImageOptions opt = Compact(11, {1, 1});
+         CutFiles(opt.Directories[0], 3);
+         CutFiles(opt.Directories[1], 2);
+         opt.Section1Start = 0x30102;
+         opt.RootTable = 0x3010A;
+         opt.SpareEntries = 1;
+         auto o = Open(opt);
+         const std::vector<uint8_t> four(4, 0x88);
+         SetNodeBytes(o->Dir(1)->Child(0), four.data(), 4);
+         return SaveRefused(*o, tooMany(*o));
+       }},
+      {"compact: data over type 7's CRC table",
+       [&] {
+         fixtures::CompactImageOptions opt = Compact(7, {1, 1});
+         CutFiles(opt.Directories[0], 16);
+         CutFiles(opt.Directories[1], 16);
+         opt.Section1Start = 0x17F000;
+         opt.RootTable = 0x17FD00;
+         opt.SpareEntries = 1;
+         auto o = Open(opt);
+         o->Add(o->Dir(1), "BIG.da0", 0xC00);
+         return SaveRefused(*o,
+                            "\xA1 Los archivos ocupar\xED"
+                            "an la tabla de CRC (0x17FC00) !");
+       }},
+      {"compact: a file that holds \"boot\" and a zero byte in the first section",
+       [&] {
+         auto o = Open(Compact(28, {3, 2}));
+         TTreeNode* file = o->Dir(1)->Child(0);
+         std::vector<uint8_t> bytes = Filled(40, 0x80);
+         std::copy_n("boot", 5, bytes.begin() + 8);
+         SetNodeBytes(file, bytes.data(), static_cast<int32_t>(bytes.size()));
+         const uint32_t at =
+             o->fw->Section1Start + static_cast<uint32_t>(SumSizesAligned(o->Dir(0), 3)) + 8 - 4;
+         return SaveRefused(
+             *o, ReadBackRefusal(Printed("La tabla de directorios se encontrar\xED"
+                                         "a en 0x%06X en lugar de 0x%06X.",
+                                         at, o->fw->RootTable) +
+                                 "\r\nEl archivo \xAB"
+                                 "DIR1:F1N0.im0\xBB contiene \xAB"
+                                 "boot\xBB, el nombre por el que se encuentra la tabla de "
+                                 "directorios."));
+       }},
+      // --- Module-flash images ------------------------------------------------------------------
+      {"module flash: more data than both sections hold",
+       [&] {
+         auto o = Open(Module({3, 2}, fixtures::kNoSection2Directory));
+         o->Add(o->Dir(1), "X.da0", o->fw->FileSize - o->fw->Section2Start);
+         return SaveRefused(*o, tooMany(*o));
+       }},
+      {"module flash: new file tables that pass the second section's end",
+       [&] {
+         fixtures::ModuleFlashImageOptions opt = Module({3, 2}, fixtures::kNoSection2Directory);
+         opt.Section2Room = 8;
+         auto o = Open(opt);
+         o->Add(o->Dir(0), "X.da0", 4);
+         return SaveRefused(*o, tooMany(*o));
+       }},
+      {"module flash: moved directories that pass the second section's end",
+       [&] {
+         // The first section's free room counts for the whole, but directory 1 does not fit in
+         // it: the directories behind directory 0 all go to the second section, and no longer
+         // fit there.
+         fixtures::ModuleFlashImageOptions opt = Module({2, 1, 2}, 1);
+         opt.Directories[1].Files[0].Data.resize(0x300, 0x90);
+         opt.Section1Room = 0x200;
+         opt.Section2Room = 0x100;
+         auto o = Open(opt);
+         o->Add(o->Dir(2), "X.da0", 0x150);
+         return SaveRefused(*o, tooMany(*o));
+       }},
+      {"module flash: directory 0 without files",
+       [&] {
+         auto o = Open(Module({3, 2}, fixtures::kNoSection2Directory));
+         while (o->Dir(0)->HasChildren()) DeleteNode(o->Dir(0)->GetFirstChild());
+         return SaveRefused(*o,
+                            "\xA1 El directorio \xAB"
+                            "boot\xBB no puede tener 0 archivos !\r\n"
+                            "Con ese n\xFAmero la tabla de directorios se leer\xED"
+                            "a mal al abrir el firmware: a\xF1"
+                            "ade o borra alg\xFAn archivo en \xE9l.");
+       }},
+      {"module flash: a first file without a name",
+       [&] {
+         auto o = Open(Module({3, 2}, fixtures::kNoSection2Directory));
+         o->s.tree.SetText(o->Dir(0)->Child(0), "");
+         return SaveRefused(*o,
+                            "\xA1 El nombre del archivo \xAB"
+                            "boot:\xBB no se reconocer\xED"
+                            "a en la tabla de archivos al abrir el firmware !\r\n"
+                            "El primer archivo debe tener un nombre.");
+       }},
+      {"module flash: directory 0 too large for the first section",
+       [&] {
+         fixtures::ModuleFlashImageOptions opt = Module({3, 2}, 1);
+         opt.Section1Room = 0x40;
+         opt.Section2Room = 0x10000;
+         auto o = Open(opt);
+         o->Add(o->Dir(0), "Z.da0", 0x1000);
+         return SaveRefused(*o,
+                            "\xA1 El directorio \xAB"
+                            "boot\xBB no cabe en la primera secci\xF3n del firmware !\r\n" +
+                                o->M()[224]);
+       }},
+      {"module flash: a new record that would pass the file counts",
+       [&] {
+         fixtures::ModuleFlashImageOptions opt = Module({3, 2}, fixtures::kNoSection2Directory);
+         // Spare slots whose counts stand where the next record's address would be read.
+         opt.RecordGapWords = 0;
+         opt.SpareSlots = 2;
+         auto o = Open(opt);
+         o->Add(o->AddDir("DIR9"), "N.da0", 2);
+         return SaveRefused(*o, o->M()[281]);
        }},
       // --- Checks that no tree reaches through a save ------------------------------------------
       {"a laid region past the end of the file",
@@ -547,13 +711,13 @@ TEST_F(Refusals, EveryRefusalAndReadBackCauseShowsItsMessage) {
       // --- Patch files: the writer's steps, reached through a save ----------------------------
       {"a patch without its root",
        [&] {
-         auto o = OpenPatch(PatchOptions(4));
+         auto o = Open(PatchOptions(4));
          o->s.tree.Clear();
          return SaveRefused(*o, "\xA1 El parche no tiene secciones !");
        }},
       {"a section number the file has no section of",
        [&] {
-         auto o = OpenPatch(PatchOptions(17));
+         auto o = Open(PatchOptions(17));
          o->Dir(2)->Data().Section = 9;
          return SaveRefused(*o,
                             "\xA1 La secci\xF3n \xABSecci\xF3n-02\xBB no es una secci\xF3n de "
@@ -561,7 +725,7 @@ TEST_F(Refusals, EveryRefusalAndReadBackCauseShowsItsMessage) {
        }},
       {"a section number given twice",
        [&] {
-         auto o = OpenPatch(PatchOptions(15));
+         auto o = Open(PatchOptions(15));
          o->Dir(2)->Data().Section = 0;
          return SaveRefused(*o,
                             "\xA1 La secci\xF3n \xABSecci\xF3n-02\xBB no es una secci\xF3n de "
@@ -569,7 +733,7 @@ TEST_F(Refusals, EveryRefusalAndReadBackCauseShowsItsMessage) {
        }},
       {"the code file beside a directory",
        [&] {
-         auto o = OpenPatch(PatchOptions(4));
+         auto o = Open(PatchOptions(4));
          AddNode(nullptr, 0, "DIRX", o->Dir(1), o->s.tree, NodeKind::Directory);
          return SaveRefused(*o,
                             "\xA1 En la secci\xF3n \xABSecci\xF3n-01\xBB el archivo CANAL_P.RCU "
@@ -577,7 +741,7 @@ TEST_F(Refusals, EveryRefusalAndReadBackCauseShowsItsMessage) {
        }},
       {"a file outside the directories of a section",
        [&] {
-         auto o = OpenPatch(PatchOptions(14));
+         auto o = Open(PatchOptions(14));
          o->Add(o->Dir(0), "LOOSE.da0", 10);
          return SaveRefused(*o,
                             "\xA1 El archivo \xABSecci\xF3n-01:LOOSE.da0\xBB tiene que estar "
@@ -585,7 +749,7 @@ TEST_F(Refusals, EveryRefusalAndReadBackCauseShowsItsMessage) {
        }},
       {"a directory inside a directory",
        [&] {
-         auto o = OpenPatch(PatchOptions(4));
+         auto o = Open(PatchOptions(4));
          TTreeNode* inner =
              AddNode(nullptr, 0, "INNER", o->Dir(0)->Child(0), o->s.tree, NodeKind::Directory);
          o->Add(inner, "DEEP.da0", 4);
@@ -595,7 +759,7 @@ TEST_F(Refusals, EveryRefusalAndReadBackCauseShowsItsMessage) {
        }},
       {"a seventeenth directory in a section",
        [&] {
-         auto o = OpenPatch(PatchOptions(18));
+         auto o = Open(PatchOptions(18));
          for (int d = 0; d < 15; ++d) {
            AddNode(nullptr, 0, "D" + std::to_string(d), o->Dir(2), o->s.tree, NodeKind::Directory);
          }
@@ -605,7 +769,7 @@ TEST_F(Refusals, EveryRefusalAndReadBackCauseShowsItsMessage) {
        }},
       {"directories beyond the 64 KB of their section",
        [&] {
-         auto o = OpenPatch(PatchOptions(4));
+         auto o = Open(PatchOptions(4));
          o->Add(o->Dir(0)->Child(1), "BIG.da0", 0xFF00);
          const int64_t used =
              32 + RecordLength(*o->Dir(0)->Child(0)) + RecordLength(*o->Dir(0)->Child(1));
@@ -616,7 +780,7 @@ TEST_F(Refusals, EveryRefusalAndReadBackCauseShowsItsMessage) {
        }},
       {"a code file beyond 64 KB",
        [&] {
-         auto o = OpenPatch(PatchOptions(15));
+         auto o = Open(PatchOptions(15));
          const std::vector<uint8_t> code = fixtures::SampleCodeFile(0x10001);
          SetNodeBytes(o->Dir(1)->Child(0), code.data(), static_cast<int32_t>(code.size()));
          return SaveRefused(*o, o->M()[7] + kCrLf +
@@ -627,7 +791,7 @@ TEST_F(Refusals, EveryRefusalAndReadBackCauseShowsItsMessage) {
        [&] {
          fixtures::PatchFileOptions opt = PatchOptions(17);
          opt.CutTail = 0x10008 - 8 - 0x200;
-         auto o = OpenPatch(opt);
+         auto o = Open(opt);
          o->Add(o->Dir(2)->Child(0), "MORE.da0", 0x100);
          const int64_t used =
              32 + RecordLength(*o->Dir(2)->Child(0)) + RecordLength(*o->Dir(2)->Child(1));
@@ -638,7 +802,7 @@ TEST_F(Refusals, EveryRefusalAndReadBackCauseShowsItsMessage) {
        }},
       {"a directory section the next open would not take for one",
        [&] {
-         auto o = OpenPatch(PatchOptions(4));
+         auto o = Open(PatchOptions(4));
          o->Add(o->Dir(0)->Child(0), "ucr.bin", 4);
          return SaveRefused(*o,
                             "\xA1 La secci\xF3n \xABSecci\xF3n-00\xBB no se reconocer\xED"
@@ -647,7 +811,7 @@ TEST_F(Refusals, EveryRefusalAndReadBackCauseShowsItsMessage) {
        }},
       {"a code file without ucr among its first characters",
        [&] {
-         auto o = OpenPatch(PatchOptions(17));
+         auto o = Open(PatchOptions(17));
          std::vector<uint8_t> code = fixtures::SampleCodeFile(400);
          std::copy_n("abc", 3, code.begin());
          SetNodeBytes(o->Dir(1)->Child(0), code.data(), static_cast<int32_t>(code.size()));
@@ -660,7 +824,7 @@ TEST_F(Refusals, EveryRefusalAndReadBackCauseShowsItsMessage) {
        }},
       {"a code file the next open would cut or lengthen",
        [&] {
-         auto o = OpenPatch(PatchOptions(14));
+         auto o = Open(PatchOptions(14));
          std::vector<uint8_t> code = fixtures::SampleCodeFile(400);
          code.back() = 0x41;  // no zero byte after its last name
          SetNodeBytes(o->Dir(1)->Child(0), code.data(), static_cast<int32_t>(code.size()));
@@ -672,7 +836,7 @@ TEST_F(Refusals, EveryRefusalAndReadBackCauseShowsItsMessage) {
       // --- Patch files: read-back causes, one difference each ----------------------------------
       {"a patch the loader refuses",
        [&] {
-         auto o = OpenPatch(PatchOptions(4));
+         auto o = Open(PatchOptions(4));
          const std::vector<uint8_t> shorter(o->bytes.begin(), o->bytes.end() - 1);
          return Reached{PatchReadBackCause(*o->fw, o->s.tree, shorter),
                         "El parche guardado no se podr\xED"
@@ -681,7 +845,7 @@ TEST_F(Refusals, EveryRefusalAndReadBackCauseShowsItsMessage) {
        }},
       {"another number of sections",
        [&] {
-         auto o = OpenPatch(PatchOptions(4));
+         auto o = Open(PatchOptions(4));
          const std::vector<uint8_t> longer =
              fixtures::BuildPatchFile(
                  {.Type = 4, .FileSize = 0x40000, .Sections = PatchOptions(4).Sections})
@@ -692,7 +856,7 @@ TEST_F(Refusals, EveryRefusalAndReadBackCauseShowsItsMessage) {
        }},
       {"a section read with another number",
        [&] {
-         auto o = OpenPatch(PatchOptions(17));
+         auto o = Open(PatchOptions(17));
          fixtures::PatchFileOptions moved = PatchOptions(17);
          moved.Sections[2].Number = 4;
          return Reached{
@@ -702,7 +866,7 @@ TEST_F(Refusals, EveryRefusalAndReadBackCauseShowsItsMessage) {
        }},
       {"another number of directories in a section",
        [&] {
-         auto o = OpenPatch(PatchOptions(4));
+         auto o = Open(PatchOptions(4));
          AddNode(nullptr, 0, "DIRX", o->Dir(2), o->s.tree, NodeKind::Directory);
          return Reached{PatchReadBackCause(*o->fw, o->s.tree, o->bytes),
                         "La secci\xF3n \xABSecci\xF3n-02\xBB tendr\xED"
@@ -710,7 +874,7 @@ TEST_F(Refusals, EveryRefusalAndReadBackCauseShowsItsMessage) {
        }},
       {"a patch directory read under another name",
        [&] {
-         auto o = OpenPatch(PatchOptions(15));
+         auto o = Open(PatchOptions(15));
          o->s.tree.SetText(o->Dir(2)->Child(1), "DIRX");
          return Reached{PatchReadBackCause(*o->fw, o->s.tree, o->bytes),
                         "El directorio \xABSecci\xF3n-02:DIRX\xBB se leer\xED"
@@ -719,7 +883,7 @@ TEST_F(Refusals, EveryRefusalAndReadBackCauseShowsItsMessage) {
        }},
       {"another number of files in a patch directory",
        [&] {
-         auto o = OpenPatch(PatchOptions(4));
+         auto o = Open(PatchOptions(4));
          o->Add(o->Dir(0)->Child(1), "MORE.da0", 3);
          return Reached{PatchReadBackCause(*o->fw, o->s.tree, o->bytes),
                         "El directorio \xABSecci\xF3n-00:DIR1\xBB tendr\xED"
@@ -727,7 +891,7 @@ TEST_F(Refusals, EveryRefusalAndReadBackCauseShowsItsMessage) {
        }},
       {"a patch file read under another name",
        [&] {
-         auto o = OpenPatch(PatchOptions(4));
+         auto o = Open(PatchOptions(4));
          o->s.tree.SetText(o->Dir(0)->Child(0)->Child(1), "OTHER.im0");
          return Reached{PatchReadBackCause(*o->fw, o->s.tree, o->bytes),
                         "El archivo \xABSecci\xF3n-00:DIR0:OTHER.im0\xBB se leer\xED"
@@ -736,7 +900,7 @@ TEST_F(Refusals, EveryRefusalAndReadBackCauseShowsItsMessage) {
        }},
       {"a code file read with other bytes",
        [&] {
-         auto o = OpenPatch(PatchOptions(18));
+         auto o = Open(PatchOptions(18));
          std::vector<uint8_t> code = o->Dir(1)->Child(0)->Data().Data;
          code[5] ^= 1;
          SetNodeBytes(o->Dir(1)->Child(0), code.data(), static_cast<int32_t>(code.size()));

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "firmware/firmware.h"
+#include "fixtures/compactimage.h"
 #include "fixtures/externaltool.h"
 #include "fixtures/loadsession.h"
 #include "fixtures/patchfile.h"
@@ -191,6 +192,110 @@ ModelRow PioneerRow(int type, const std::string& variant, AboveRoot second, bool
           }};
 }
 
+// --- Compact and module-flash images ----------------------------------------------------------
+
+// Directory 0 of these images keeps 1 to 42 files: 0 files would read as fill or as one more
+// record, and some counts as a record's name.
+bool FirstCountReadsRight(const PlainNode& tree) {
+  const size_t files0 = tree.Children.empty() ? 0 : tree.Children[0].Children.size();
+  return files0 >= 1 && files0 <= 42;
+}
+
+// The room of a compact image: a slot per directory (their address words are all free), the
+// data below the root table and the entries before the address table.
+class CompactRoom : public RoomRule {
+ public:
+  bool Fits(const PlainNode& tree, const TFirmware& fw) const override {
+    const int64_t n = static_cast<int64_t>(tree.Children.size());
+    if (n < 1 || n > fw.DirSlots || !FirstCountReadsRight(tree)) return false;
+    int64_t data = 0;
+    int64_t files = 0;
+    for (const PlainNode& d : tree.Children) {
+      data += DataOf(d);
+      files += static_cast<int64_t>(d.Children.size());
+    }
+    return int64_t{fw.Section1Start} + data <= fw.RootTable &&
+           int64_t{fw.FirstFileTable} + 20 * files <= fw.AddrTable;
+  }
+  void Saved(const PlainNode&) override {}
+};
+
+ModelRow CompactRow(int type) {
+  return {type, "OneSection", [=](uint32_t seed) {
+            fixtures::CompactImageOptions o;
+            o.Type = type;
+            o.Directories = fixtures::CompactDirectories({3, 2, 4, 1}, seed);
+            o.SpareSlots = 4;
+            o.SpareEntries = 12;
+            o.RootTable = fixtures::CompactSearchStart(type) + 0x8000;
+            ModelImage m;
+            m.Bytes = fixtures::BuildCompactImage(o).Bytes;
+            m.Tree = fixtures::PlainFromDirectories(o.Directories);
+            m.Room = std::make_unique<CompactRoom>();
+            return m;
+          }};
+}
+
+// The room of a module-flash image: a slot and room for a record per directory, the tables
+// before the second section's end, and the data laid as the writer lays them: in the first
+// section while they fit (directory 0 always), then in the second behind the tables.
+class ModuleFlashRoom : public RoomRule {
+ public:
+  explicit ModuleFlashRoom(int64_t records) : records_(records) {}
+
+  bool Fits(const PlainNode& tree, const TFirmware& fw) const override {
+    const int64_t n = static_cast<int64_t>(tree.Children.size());
+    if (n < 1 || n > fw.DirSlots || n > records_ || !FirstCountReadsRight(tree)) return false;
+    int64_t files = 0;
+    for (const PlainNode& d : tree.Children) files += static_cast<int64_t>(d.Children.size());
+    const int64_t section2 = int64_t{fw.FirstFileTable} + 20 * files;
+    if (section2 > fw.Section2End) return false;
+    int64_t pos = fw.Section1Start;
+    bool moved = false;
+    for (size_t i = 0; i < tree.Children.size(); ++i) {
+      int64_t raw = 0;
+      for (const PlainNode& f : tree.Children[i].Children)
+        raw += static_cast<int64_t>(f.Data.size());
+      if (!moved && (pos + Align4(raw) > fw.Section1End || pos + raw >= fw.FileSize)) {
+        if (i == 0) return false;
+        moved = true;
+        pos = section2;
+      }
+      pos = Align4(pos + raw);
+    }
+    return !moved || pos <= fw.Section2End;
+  }
+  void Saved(const PlainNode&) override {}
+
+ private:
+  int64_t records_;
+};
+
+ModelRow ModuleFlashRow(const std::string& variant, bool twoSections) {
+  return {19, variant, [=](uint32_t seed) {
+            fixtures::ModuleFlashImageOptions o;
+            o.Directories = fixtures::CompactDirectories({3, 2, 4, 1}, seed);
+            o.SpareSlots = 4;
+            o.RecordGapWords = 32;
+            if (twoSections) {
+              o.FirstSection2Directory = 2;
+              o.Section1Room = 0x2000;
+              o.Section2Room = 0x8000;
+              o.FillByte = 0xFF;
+              o.RecordTail = std::vector<uint8_t>(16, 0x3C);
+            }
+            ModelImage m;
+            m.Bytes = fixtures::BuildModuleFlashImage(o).Bytes;
+            m.Tree = fixtures::PlainFromDirectories(o.Directories);
+            // Four records more fit before the file counts.
+            m.Room =
+                std::make_unique<ModuleFlashRoom>(static_cast<int64_t>(o.Directories.size()) + 4);
+            // The directories are found by the marker, not by a name: any of them may go.
+            m.Shape = ImageShape(0);
+            return m;
+          }};
+}
+
 // --- Patch files -------------------------------------------------------------------------------
 
 bool IsCodeSection(const PlainNode& section) {
@@ -269,6 +374,9 @@ std::vector<ModelRow> ModelRows() {
   }
   for (int type : {12, 27, 31})
     rows.push_back(PioneerRow(type, "TablesFirst", AboveRoot::Nothing, false));
+  for (int type : {7, 8, 11, 28}) rows.push_back(CompactRow(type));
+  rows.push_back(ModuleFlashRow("OneSection", false));
+  rows.push_back(ModuleFlashRow("TwoSections", true));
   for (int type : {4, 14, 15}) rows.push_back(PatchRow(type, "Sections", {}));
   // Records out of order, block 1 twice and block 2 missing.
   for (int type : {17, 18}) rows.push_back(PatchRow(type, "Records", {3, 1, 0, 1}));

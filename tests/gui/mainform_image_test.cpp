@@ -7,6 +7,7 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include "fixtures/compactimage.h"
 #include "fixtures/fontfixture.h"
 #include "fixtures/pioneerimage.h"
 #include "platform/prompt.h"
@@ -352,6 +353,58 @@ class MainFormImageTest : public QObject {
     QVERIFY(o.form->close());
     QVERIFY(o.form->Tree().Empty());
     QVERIFY(o.form->CurrentFirmware() == nullptr);
+  }
+
+  // The compact and module-flash types open from the open dialog under their filter, without
+  // fonts, and save as they were opened.
+  void compactImagesOpenAndSave_data() {
+    QTest::addColumn<int>("type");
+    for (int type : {7, 8, 11, 28, 19}) QTest::newRow(std::to_string(type).c_str()) << type;
+  }
+  void compactImagesOpenAndSave() {
+    QFETCH(int, type);
+    Opened o;
+    o.form->show();
+    const std::vector<fixtures::FixtureDirectory> dirs = fixtures::CompactDirectories({2, 3}, 5);
+    std::vector<uint8_t> bytes;
+    if (type == 19) {
+      fixtures::ModuleFlashImageOptions m;
+      m.Directories = dirs;
+      bytes = fixtures::BuildModuleFlashImage(m).Bytes;
+    } else {
+      fixtures::CompactImageOptions c;
+      c.Type = type;
+      c.Directories = dirs;
+      bytes = fixtures::BuildCompactImage(c).Bytes;
+    }
+    const std::string path = o.dir.path().toStdString() + "/IMAGE.BIN";
+    QFile f(QString::fromStdString(path));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    f.close();
+    o.Open(path, type);
+    QVERIFY2(o.prompt.Messages.empty(),
+             o.prompt.Messages.empty() ? "" : o.prompt.Messages[0].Text.c_str());
+    QVERIFY(o.form->CurrentFirmware()->Loaded);
+    QCOMPARE(int(o.form->CurrentFirmware()->FirmwareType), type);
+    const TTreeNode* root = o.form->Tree().GetFirstNode();
+    QCOMPARE(root->Count(), int(dirs.size()));
+    QCOMPARE(root->Child(1)->Count(), int(dirs[1].Files.size()));
+    QCOMPARE(root->Child(1)->Child(2)->Text(), dirs[1].Files[2].Name);
+    o.Click(root->Child(0)->Child(0));
+    QVERIFY(!o.Enabled(Command::FontEditor));
+
+    const std::string target = o.dir.path().toStdString() + "/OUT.BIN";
+    o.app.FirmwareModified = true;
+    o.prompt.SaveAnswers = {{true, target, 0, {}}};
+    o.form->Action(Command::Save)->trigger();
+    QVERIFY2(o.prompt.Messages.empty(),
+             o.prompt.Messages.empty() ? "" : o.prompt.Messages[0].Text.c_str());
+    QVERIFY(!o.app.FirmwareModified);
+    QFile saved(QString::fromStdString(target));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.readAll() ==
+            QByteArray(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())));
   }
 
   void saveWritesTheImage() {
