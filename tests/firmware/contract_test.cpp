@@ -20,6 +20,7 @@
 #include "fixtures/compactimage.h"
 #include "fixtures/externaltool.h"
 #include "fixtures/loadsession.h"
+#include "fixtures/patchfile.h"
 #include "fixtures/pioneerimage.h"
 #include "fixtures/plaintree.h"
 #include "fixtures/tempdir.h"
@@ -141,6 +142,84 @@ ContractCase ModuleFlashCase(const std::string& variant, size_t split, bool ones
           }};
 }
 
+// --- Patch files ------------------------------------------------------------------------------
+
+using fixtures::PatchSection;
+
+PatchSection DirectorySection(int type, int number, const std::vector<int>& counts) {
+  return fixtures::DirectorySection(type, number, counts, 31u * number + 5u * type);
+}
+
+PatchSection CodeSection(int number, size_t size) {
+  return fixtures::CodeSection(number,
+                               fixtures::SampleCodeFile(size, static_cast<uint32_t>(number)));
+}
+
+using fixtures::RawSection;
+
+// Every kind of section of a patch: directories (the first with room for the edits, one padded
+// with 0xFF and, where the loader reads 16-bit numbers, with junk in the high halves), code files
+// ended by their name or filling the section, and sections the open leaves empty (all 0xFF, all 0,
+// "UCR" among their first bytes).
+std::vector<PatchSection> EverySectionKind(int type, int first, int count) {
+  std::vector<PatchSection> all;
+  all.push_back(DirectorySection(type, first, {3, 2, 4}));
+  all.push_back(CodeSection(first + 1, 0x1234));
+  all.push_back(RawSection(first + 2, {}, 0xFF));
+  std::vector<uint8_t> ucr(40, 0x41);
+  std::copy_n("UCR", 3, ucr.begin() + 20);
+  all.push_back(RawSection(first + 3, ucr, 0x00));
+  PatchSection padded = DirectorySection(type, first + 4, {1, 5});
+  padded.Fill = 0xFF;
+  padded.HighHalves = type == 15 || type >= 17;
+  all.push_back(padded);
+  all.push_back(RawSection(first + 5, {}, 0x00));
+  std::vector<uint8_t> whole = fixtures::SampleCodeFile(0x10000, 9);
+  whole.back() = 0x55;  // no "patch.dbg" and zero byte: the code file is the whole section
+  all.push_back(fixtures::CodeSection(first + 6, whole));
+  all.resize(static_cast<size_t>(count));
+  return all;
+}
+
+ContractCase PatchCase(int type, const std::string& variant,
+                       std::function<fixtures::PatchFileOptions()> options) {
+  return {type, variant, [=] {
+            const fixtures::PatchFile p = fixtures::BuildPatchFile(options());
+            return ContractFixture{p.Bytes, p.Tree, {0, 1}, NodePath{0}};
+          }};
+}
+
+void AddPatchCases(std::vector<ContractCase>& cases) {
+  for (int type : {4, 15}) {
+    cases.push_back(PatchCase(type, "ThreeSections", [type] {
+      return fixtures::PatchFileOptions{.Type = type, .Sections = EverySectionKind(type, 0, 3)};
+    }));
+    // 512 KB: seven sections and 64 KB that are none.
+    cases.push_back(PatchCase(type, "Full", [type] {
+      return fixtures::PatchFileOptions{
+          .Type = type, .FileSize = 0x80000, .Sections = EverySectionKind(type, 0, 7)};
+    }));
+  }
+  cases.push_back(PatchCase(14, "Sections", [] {
+    return fixtures::PatchFileOptions{.Type = 14, .Sections = EverySectionKind(14, 1, 7)};
+  }));
+  for (int type : {17, 18}) {
+    cases.push_back(PatchCase(type, "InOrder", [type] {
+      return fixtures::PatchFileOptions{.Type = type, .Sections = EverySectionKind(type, 0, 7)};
+    }));
+    // Records in another order, one block twice, one missing, records of other blocks, and the
+    // last record cut short.
+    cases.push_back(PatchCase(type, "Shuffled", [type] {
+      std::vector<PatchSection> sections = EverySectionKind(type, 0, 6);
+      return fixtures::PatchFileOptions{.Type = type,
+                                        .Sections = sections,
+                                        .RecordOrder = {3, 0, 5, 1, 3, 4},
+                                        .OtherRecordAddresses = {0x12345678u, 0},
+                                        .CutTail = 0x100};
+    }));
+  }
+}
+
 std::vector<ContractCase> ContractCases() {
   std::vector<ContractCase> cases;
   for (int type : {1, 2, 3, 10, 20, 22, 30}) {
@@ -160,6 +239,7 @@ std::vector<ContractCase> ContractCases() {
   cases.push_back(ModuleFlashCase("Section1", fixtures::kNoSection2Directory, false));
   cases.push_back(ModuleFlashCase("TwoSections", 1, false));
   cases.push_back(ModuleFlashCase("FillAndTails", 2, true));
+  AddPatchCases(cases);
   return cases;
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "firmware/firmware.h"
+#include "fuzz/opened_bytes.h"
 
 namespace tessera::fuzzing {
 
@@ -108,26 +109,18 @@ void LoadOverFixedImage(const FixedImageInputs& inputs, const uint8_t* data, siz
                         Sound sound) {
   static std::vector<uint8_t> file;
   const FixedImage& image = inputs.FileFor(data, size, file);
-  ScriptedPrompt prompt;
-  FormatContext app(prompt);
-  app.Messages.LoadBuiltins();
-  TNodeTree tree;
-  TFirmware fw("fuzz.bin", image.Type, tree, app, std::move(file));
-  if (fw.Loaded != prompt.Messages.empty()) std::abort();
-  if (fw.Loaded && !sound(fw, tree, image)) std::abort();
-  file = std::move(fw.Image);
+  OpenedBytes opened(image.Type, std::move(file));
+  const TFirmware& fw = *opened.fw;
+  if (fw.Loaded != opened.prompt.Messages.empty()) std::abort();
+  if (fw.Loaded && !sound(fw, opened.tree, image)) std::abort();
+  file = std::move(opened.fw->Image);
 }
 
 // For the seed programs: whether an input loads over its fixed image.
 inline bool InputLoads(const FixedImageInputs& inputs, const std::vector<uint8_t>& input) {
   std::vector<uint8_t> file;
   const FixedImage& fixed = inputs.FileFor(input.data(), input.size(), file);
-  ScriptedPrompt prompt;
-  FormatContext app(prompt);
-  app.Messages.LoadBuiltins();
-  TNodeTree tree;
-  TFirmware fw("seed.bin", fixed.Type, tree, app, std::move(file));
-  return fw.Loaded;
+  return OpenedBytes(fixed.Type, std::move(file)).fw->Loaded;
 }
 
 }  // namespace tessera::fuzzing
