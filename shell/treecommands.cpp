@@ -188,9 +188,9 @@ std::string EditNodeLabel(TreeCommandContext& ctx, TTreeNode* node, const std::s
 }
 
 bool MayDrop(const TreeCommandContext& ctx, const TTreeNode* dragged, const TTreeNode* target) {
-  if (dragged == nullptr || target == nullptr || dragged == target) return false;
+  if (dragged == nullptr || target == nullptr) return false;
   if (dragged->Kind() == NodeKind::Root || target->Kind() == NodeKind::Root) return false;
-  // A node never goes below itself, nor to another tree.
+  // A node never goes onto itself or below itself, nor to another tree.
   if (Holds(dragged, target) || RootOf(dragged) != RootOf(target)) return false;
   if (NameClash(dragged, target)) return false;
   return ctx.Firmware.IsPatch ? MayDropInPatch(dragged, target) : MayDropInImage(dragged, target);
