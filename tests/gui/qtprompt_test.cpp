@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
@@ -333,6 +334,36 @@ class QtPromptTest : public QObject {
     QVERIFY(some.Use("en"));
     QCOMPARE(AnswerBox(MsgButtons::YesNo, QMessageBox::No, seen), MsgResult::No);
     QCOMPARE(seen, (QStringList{"&No", "&Yes"}));
+  }
+
+  // The input box: its caption, a prompt shown as plain text, the text it starts with, and what
+  // OK and Cancel give back.
+  void inputQuery() {
+    QtPrompt prompt;
+    std::string value = "nuevo";
+    QString caption, label;
+    Qt::TextFormat format = Qt::AutoText;
+    ModalWatch ok([&](QWidget* w) {
+      auto* box = qobject_cast<QInputDialog*>(w);
+      QVERIFY(box != nullptr);
+      caption = box->windowTitle();
+      if (auto* l = box->findChild<QLabel*>()) {
+        label = l->text();
+        format = l->textFormat();
+      }
+      QCOMPARE(box->textValue(), QStringLiteral("nuevo"));
+      box->setTextValue(QString::fromUtf8("cami\u00f3n"));
+      box->accept();
+    });
+    QVERIFY(prompt.InputQuery("Nuevo directorio", "<b>Nombre</b> :", value));
+    QCOMPARE(caption, QStringLiteral("Nuevo directorio"));
+    QCOMPARE(label, QStringLiteral("<b>Nombre</b> :"));
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(value, std::string("cami\xF3n"));
+
+    ModalWatch cancel([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    QVERIFY(!prompt.InputQuery("Nuevo directorio", "Nombre :", value));
+    QCOMPARE(value, std::string("cami\xF3n"));
   }
 
   void localeOfLanguageNames_data() {

@@ -1,0 +1,158 @@
+#include "shell/windows/pickers.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "shell/appstate.h"
+#include "shell/windows/filecontrols.h"
+#include "shell/windows/qttext.h"
+
+namespace tessera {
+
+namespace {
+
+constexpr int kMsgDirectoryCaption = 161;  // "Selección de directorio..."
+constexpr int kMsgFilesCaption = 200;      // "Selección de los archivos..."
+constexpr int kMsgOk = 53;                 // "OK"
+constexpr int kMsgCancel = 72;             // "Cancelar"
+constexpr int kMsgInsertFilter = 292;      // "Todos los archivos (*.*)|*.*|Scripts (CPI)|..."
+
+QPushButton* Button(const char* name, QWidget* parent) {
+  auto* b = new QPushButton(parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setAutoDefault(false);
+  return b;
+}
+
+// The directory a picker starts in the first time: the remembered one, else the program's own.
+QString StartDirectory(const AppState& app, const std::string& remembered) {
+  for (const std::string& d : {remembered, app.AppDir}) {
+    if (!d.empty() && QDir(PathToQt(d)).exists()) return PathToQt(d);
+  }
+  return QDir::currentPath();
+}
+
+}  // namespace
+
+TForm10::TForm10(AppState& app, QWidget* parent) : QDialog(parent), app_(app) {
+  setObjectName(QStringLiteral("Form10"));
+  setFixedSize(174, 304);
+  drives_ = new DriveList(this);
+  drives_->setObjectName(QStringLiteral("DriveComboBox1"));
+  directories_ = new DirectoryList(this);
+  directories_->setObjectName(QStringLiteral("DirectoryListBox1"));
+  ok_ = Button("Button1", this);
+  cancel_ = Button("Button2", this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(6, 6, 6, 6);
+  layout->addWidget(drives_);
+  layout->addWidget(directories_, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(ok_);
+  buttons->addWidget(cancel_);
+  layout->addLayout(buttons);
+
+  connect(drives_, &DriveList::DriveChosen, directories_, &DirectoryList::SetDirectory);
+  connect(directories_, &DirectoryList::DirectoryChanged, drives_, &DriveList::ShowDriveOf);
+  connect(ok_, &QPushButton::clicked, this, &TForm10::Button1Click);
+  connect(cancel_, &QPushButton::clicked, this, &TForm10::Button2Click);
+  directories_->SetDirectory(StartDirectory(app_, app_.LastExportDirectory));
+}
+
+QString TForm10::Directory() const { return directories_->Directory(); }
+
+void TForm10::showEvent(QShowEvent* event) {
+  const QString last = PathToQt(app_.LastExportDirectory);
+  // A remembered directory that is gone leaves the lists where they stood.
+  if (!last.isEmpty()) directories_->SetDirectory(last);
+  directories_->Refresh();
+  setWindowTitle(ToQt(app_.Messages[kMsgDirectoryCaption]));
+  ok_->setText(ToQt(app_.Messages[kMsgOk]));
+  cancel_->setText(ToQt(app_.Messages[kMsgCancel]));
+  QDialog::showEvent(event);
+}
+
+void TForm10::Button1Click() {
+  ResultFlag = 1;
+  accept();
+}
+
+void TForm10::Button2Click() {
+  ResultFlag = 0;
+  reject();
+}
+
+void TForm10::done(int result) {
+  app_.LastExportDirectory = PathFromQt(directories_->Directory());
+  QDialog::done(result);
+}
+
+TForm1::TForm1(AppState& app, QWidget* parent) : QDialog(parent), app_(app) {
+  setObjectName(QStringLiteral("Form1"));
+  setFixedSize(301, 386);
+  files_ = new FileList(this);
+  files_->setObjectName(QStringLiteral("FileListBox1"));
+  drives_ = new DriveList(this);
+  drives_->setObjectName(QStringLiteral("DriveComboBox1"));
+  directories_ = new DirectoryList(this);
+  directories_->setObjectName(QStringLiteral("DirectoryListBox1"));
+  filters_ = new FilterList(this);
+  filters_->setObjectName(QStringLiteral("FilterComboBox1"));
+  ok_ = Button("Button1", this);
+  cancel_ = Button("Button2", this);
+  auto* layout = new QGridLayout(this);
+  layout->setContentsMargins(6, 6, 6, 6);
+  layout->addWidget(files_, 0, 0);
+  layout->addWidget(directories_, 0, 1);
+  layout->addWidget(filters_, 1, 0);
+  layout->addWidget(drives_, 1, 1);
+  layout->addWidget(ok_, 2, 0);
+  layout->addWidget(cancel_, 2, 1);
+  layout->setRowStretch(0, 1);
+
+  connect(drives_, &DriveList::DriveChosen, directories_, &DirectoryList::SetDirectory);
+  connect(directories_, &DirectoryList::DirectoryChanged, drives_, &DriveList::ShowDriveOf);
+  connect(directories_, &DirectoryList::DirectoryChanged, files_, &FileList::SetDirectory);
+  connect(filters_, &FilterList::MasksChanged, this,
+          [this] { files_->SetMasks(filters_->Masks()); });
+  connect(ok_, &QPushButton::clicked, this, &TForm1::Button1Click);
+  connect(cancel_, &QPushButton::clicked, this, &TForm1::Button2Click);
+  filters_->SetFilter(app_.Messages[kMsgInsertFilter]);
+  directories_->SetDirectory(StartDirectory(app_, app_.LastInsertDirectory));
+}
+
+QString TForm1::Directory() const { return directories_->Directory(); }
+
+QStringList TForm1::SelectedFiles() const { return files_->SelectedNames(); }
+
+void TForm1::showEvent(QShowEvent* event) {
+  filters_->SetFilter(app_.Messages[kMsgInsertFilter]);
+  const QString last = PathToQt(app_.LastInsertDirectory);
+  // A remembered directory that is gone leaves the lists where they stood.
+  if (!last.isEmpty()) directories_->SetDirectory(last);
+  directories_->Refresh();
+  files_->SetDirectory(directories_->Directory());
+  setWindowTitle(ToQt(app_.Messages[kMsgFilesCaption]));
+  ok_->setText(ToQt(app_.Messages[kMsgOk]));
+  cancel_->setText(ToQt(app_.Messages[kMsgCancel]));
+  QDialog::showEvent(event);
+}
+
+void TForm1::Button1Click() {
+  ResultFlag = 1;
+  accept();
+}
+
+void TForm1::Button2Click() {
+  ResultFlag = 0;
+  reject();
+}
+
+void TForm1::done(int result) {
+  app_.LastInsertDirectory = PathFromQt(directories_->Directory());
+  QDialog::done(result);
+}
+
+}  // namespace tessera
