@@ -141,10 +141,11 @@ bool DeleteSelectedNode(TreeCommandContext& ctx) {
   TTreeNode* next = node->GetNextSibling();
   if (next == nullptr) next = node->GetPrevSibling();
   if (next == nullptr) next = node->Parent();
+  // Selected before the tree is shown again, so that the view shows the new selection.
   ctx.Tree.BeginUpdate();
   DeleteSubtree(node);
-  ctx.Tree.EndUpdate();
   ctx.Tree.Selected = next;
+  ctx.Tree.EndUpdate();
   ctx.App.FirmwareModified = true;
   return true;
 }

@@ -12,6 +12,7 @@
 #include "shell/editordispatch.h"
 #include "shell/firmwaresession.h"
 #include "shell/maincommands.h"
+#include "shell/transfer.h"
 
 class QAction;
 class QLabel;
@@ -24,8 +25,13 @@ class QTreeView;
 namespace tessera {
 
 class TEditorWindow;
+class TForm1;
+class TForm10;
+class TForm2;
+class THETreeView;
 class ToolkitTranslation;
 class TreeModel;
+struct TreeCommandContext;
 
 // The program's main window: the tool bar and menus, the firmware tree at the left, the client
 // area of the editor windows and the status bar. Every decision about opening, saving and closing
@@ -43,13 +49,22 @@ class TMainForm : public QMainWindow, public EditorHost {
   FirmwareSession& Session() { return session_; }
   TFirmware* CurrentFirmware() const { return session_.Current(); }
   QAction* Action(Command c) const { return actions_[static_cast<size_t>(c)]; }
-  QTreeView* TreeView() const { return treeView_; }
+  QTreeView* TreeView() const;
+  THETreeView* HETreeView1() const { return treeView_; }
   QMdiArea* ClientArea() const { return mdi_; }
+  // The dialogs made once with the window: the about box, the file picker of the insert
+  // commands and the directory picker of the extractions.
+  TForm2* Form2() const { return form2_; }
+  TForm1* Form1() const { return form1_; }
+  TForm10* Form10() const { return form10_; }
 
   // Makes the editor window of a kind for a node (the hex editor also told whether to show the
   // bytes decompressed). Kinds without an opener open nothing.
   using EditorOpener = std::function<TEditorWindow*(TTreeNode* node, bool decompress)>;
   void SetEditorOpener(EditorKind kind, EditorOpener opener);
+
+  // Writes the file-order list beside an extracted root; without one no list is written.
+  void SetFileOrderWriter(FileOrderWriter writer) { fileOrderWriter_ = std::move(writer); }
 
   // The open editor windows, in the order they were opened.
   std::vector<TEditorWindow*> EditorWindows() const;
@@ -102,6 +117,19 @@ class TMainForm : public QMainWindow, public EditorHost {
 
   void FileOpen1Execute();
   void ToolButton2Click();
+  // The tree commands: delete node, new directory, the two inserts and the two extractions, and
+  // the tree's own label editing and drag and drop.
+  void BuildTreeCommands();
+  TreeCommandContext CommandContext();
+  void ToolButton8Click();
+  void ToolButton7Click();
+  void InsertPickedFiles(bool compress);
+  void ExtractSelectedNode(bool decompress);
+  void HelpAbout1Execute();
+  bool HETreeView1Editing(TTreeNode* node);
+  void HETreeView1Edited(TTreeNode* node, const std::string& text);
+  bool HETreeView1DragOver(TTreeNode* dragged, TTreeNode* target);
+  void HETreeView1DragDrop(TTreeNode* dragged, TTreeNode* target);
   void OpenHexEditor(bool decompress);
   void N11Click(int k);
   void Ventana1Click();
@@ -122,9 +150,13 @@ class TMainForm : public QMainWindow, public EditorHost {
   std::unique_ptr<TreeModel> model_;
   std::array<QAction*, kCommandCount> actions_{};
   std::array<EditorOpener, kEditorKindCount> openers_;
+  FileOrderWriter fileOrderWriter_;
 
-  QTreeView* treeView_ = nullptr;
+  THETreeView* treeView_ = nullptr;
   QMdiArea* mdi_ = nullptr;
+  TForm2* form2_ = nullptr;
+  TForm1* form1_ = nullptr;
+  TForm10* form10_ = nullptr;
   QLabel* statusText_ = nullptr;
   QToolBar* toolBar_ = nullptr;
   QMenu* windowMenu_ = nullptr;
