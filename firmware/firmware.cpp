@@ -2,8 +2,7 @@
 
 #include <utility>
 
-#include "firmware/pioneer.h"
-#include "firmware/pioneer_writer.h"
+#include "firmware/families.h"
 #include "platform/files.h"
 
 namespace tessera {
@@ -84,26 +83,8 @@ bool TFirmware::ReadInputFile(std::vector<uint8_t>& buffer, size_t padding, uint
 }
 
 bool TFirmware::RunLoader() {
-  switch (receiver_->Family) {
-    case ImageFamily::Pioneer:
-      return LoadPioneer(*this, receiver_->LoaderArgs[0]);
-    case ImageFamily::PioneerFixed:
-      return LoadPioneerFixed(*this, receiver_->LoaderArgs[0]);
-    // The loaders of the later families join here as they are built.
-    case ImageFamily::Compact:
-    case ImageFamily::ModuleFlash:
-    case ImageFamily::Strong:
-    case ImageFamily::Nokia:
-    case ImageFamily::Asscom:
-    case ImageFamily::SonyTS1A:
-    case ImageFamily::SonyTS2:
-    case ImageFamily::SonyTS3:
-    case ImageFamily::PatchPioneer:
-    case ImageFamily::PatchPhilips:
-    case ImageFamily::PatchSony:
-    case ImageFamily::PatchStrong:
-      break;
-  }
+  const FamilyRow& family = FamilyOf(receiver_->Family);
+  if (family.Load != nullptr) return family.Load(*this);
   return RefuseText(
       "\xA1 Todav\xED"
       "a no se pueden abrir los archivos del tipo " +
@@ -111,26 +92,8 @@ bool TFirmware::RunLoader() {
 }
 
 bool TFirmware::RunWriter() {
-  switch (receiver_->Family) {
-    case ImageFamily::Pioneer:
-      return SavePioneer(*this);
-    case ImageFamily::PioneerFixed:
-      return SavePioneerFixed(*this);
-    // The writers of the other families join here as they are built.
-    case ImageFamily::Compact:
-    case ImageFamily::ModuleFlash:
-    case ImageFamily::Strong:
-    case ImageFamily::Nokia:
-    case ImageFamily::Asscom:
-    case ImageFamily::SonyTS1A:
-    case ImageFamily::SonyTS2:
-    case ImageFamily::SonyTS3:
-    case ImageFamily::PatchPioneer:
-    case ImageFamily::PatchPhilips:
-    case ImageFamily::PatchSony:
-    case ImageFamily::PatchStrong:
-      break;
-  }
+  const FamilyRow& family = FamilyOf(receiver_->Family);
+  if (family.Save != nullptr) return family.Save(*this);
   return RefuseText(
       "\xA1 Todav\xED"
       "a no se pueden guardar los archivos del tipo " +

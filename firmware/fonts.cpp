@@ -56,6 +56,24 @@ void DecodeGlyph(TGlyph& glyph, uint8_t height, const uint8_t* data) {
   }
 }
 
+std::vector<std::pair<uint64_t, uint64_t>> TMHWFont::ImageAreas() const {
+  std::vector<std::pair<uint64_t, uint64_t>> areas;
+  const auto count = static_cast<uint64_t>(std::clamp(Count, 0, kMaxFonts));
+  areas.emplace_back(PointersOffset, PointersOffset + 4ull * kGlyphCount * count);
+  areas.emplace_back(TableOffset, TableOffset + 4 + 8 * count);
+  for (uint64_t i = 0; i < count; ++i) {
+    const TFontRecord& f = Fonts[i];
+    areas.emplace_back(f.NameOffset, f.NameOffset + kNameRecordUsed);
+    areas.emplace_back(f.WidthsOffset, f.WidthsOffset + kWidthTable);
+    if (IsNamedFont(f.Name)) areas.emplace_back(f.Glyphs[0].DataOffset, f.NameOffset);
+    for (const TGlyph& g : f.Glyphs) {
+      const uint32_t size = std::max(g.ReadSize, GlyphStoredSize(g.Width, f.Height, true));
+      areas.emplace_back(g.DataOffset, uint64_t{g.DataOffset} + size);
+    }
+  }
+  return areas;
+}
+
 uint32_t TMHWFont::SkipFill(std::span<const uint8_t> image, uint32_t start, uint32_t limit) {
   uint64_t at = start;
   auto isFill = [](uint8_t b) { return b == 0x00 || b == 0xFF; };

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/bitmap.h"
@@ -120,6 +121,11 @@ class TMHWFont {
   bool LoadForFirmware(const TFirmware& firmware);
 
   void Assign(const TMHWFont& source) { *this = source; }
+
+  // The areas [from, to) of the image that fonts read from it take: the glyph pointers, the font
+  // table, each font's name record and width table and its glyphs (a font laid anew runs from its
+  // first glyph up to its name record). No file of the image may cover them.
+  std::vector<std::pair<uint64_t, uint64_t>> ImageAreas() const;
 
   // From start, steps over 4-byte words whose bytes are each 0x00 or 0xFF while start + 3 is at
   // most limit (and inside the image); returns where it stopped.

@@ -9,13 +9,6 @@ namespace tessera {
 
 namespace {
 
-// The characters of stored names: letters, digits, "+", "." and "_".
-bool IsSlotNameChar(uint8_t c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '+' ||
-         c == '.' || c == '_';
-}
-// Entries erased by the receiver hold 0xFF in their names.
-bool IsEntryNameChar(uint8_t c) { return IsSlotNameChar(c) || c == 0xFF; }
 bool IsPaddedNameChar(uint8_t c) { return IsEntryNameChar(c) || c == ' '; }
 bool IsFillerByte(uint8_t c) { return c == 0x00 || c == 0xFF; }
 
@@ -28,10 +21,6 @@ bool AllOf(ByteView image, uint64_t at, uint64_t n, Pred pred) {
   return true;
 }
 
-bool IsMarker(ByteView image, uint64_t at) {
-  return image.Has(at, 4) && std::memcmp(image.data() + at, "NqNq", 4) == 0;
-}
-
 // The length of the window [from, from + len) that lies inside the image.
 uint64_t WindowLength(ByteView image, uint64_t from, uint64_t len) {
   if (from >= image.size()) return 0;
@@ -40,12 +29,35 @@ uint64_t WindowLength(ByteView image, uint64_t from, uint64_t len) {
 
 }  // namespace
 
+bool IsSlotNameChar(uint8_t c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '+' ||
+         c == '.' || c == '_';
+}
+
+bool IsEntryNameChar(uint8_t c) { return IsSlotNameChar(c) || c == 0xFF; }
+
+bool WalkStepsOverEntry(const uint8_t* first4) {
+  return std::all_of(first4, first4 + 4, IsEntryNameChar);
+}
+
+bool CountsAsDirSlot(const uint8_t* b) {
+  const bool named = b[0] != 0 && std::any_of(b, b + 4, IsSlotNameChar);
+  const bool zeros = std::all_of(b, b + 4, [](uint8_t c) { return c == 0x00; });
+  const bool ones = std::all_of(b, b + 4, [](uint8_t c) { return c == 0xFF; });
+  return named || zeros || ones;
+}
+
+bool IsTableMarker(ByteView image, uint64_t at) {
+  return image.Has(at, kTableMarkerSize) &&
+         std::memcmp(image.data() + at, kTableMarker, kTableMarkerSize) == 0;
+}
+
 uint32_t SkipFileEntries(ByteView image, uint64_t from, uint64_t len) {
   len = WindowLength(image, from, len);
   uint64_t off = 0;
-  while (off < len && AllOf(image, from + off, 4, IsEntryNameChar)) {
+  while (off < len && image.Has(from + off, 4) && WalkStepsOverEntry(image.data() + from + off)) {
     off += kFileEntrySize;
-    if (IsMarker(image, from + off)) off += 4;
+    if (IsTableMarker(image, from + off)) off += kTableMarkerSize;
   }
   return off >= len ? 0 : static_cast<uint32_t>(off);
 }
@@ -54,8 +66,8 @@ uint32_t SkipFileEntriesFF(ByteView image, uint64_t from, uint64_t len) {
   len = WindowLength(image, from, len);
   uint64_t off = 0;
   while (off < len) {
-    if (IsMarker(image, from + off)) {
-      off += 4;
+    if (IsTableMarker(image, from + off)) {
+      off += kTableMarkerSize;
     } else if (image.At(from + off) == 0xFF) {
       off += 1;
     } else if (AllOf(image, from + off, 4, IsSlotNameChar)) {
@@ -137,16 +149,15 @@ uint32_t CountDirSlots(ByteView image, uint64_t from, uint64_t len, uint32_t ste
   uint32_t count = 0;
   for (uint64_t off = 0; off < len && image.Has(from + off, std::max<uint32_t>(step, 4));
        off += step) {
-    const uint64_t at = from + off;
-    const bool named =
-        image.At(at) != 0 && (IsSlotNameChar(image.At(at)) || IsSlotNameChar(image.At(at + 1)) ||
-                              IsSlotNameChar(image.At(at + 2)) || IsSlotNameChar(image.At(at + 3)));
-    const bool spare = AllOf(image, at, 4, [](uint8_t c) { return c == 0x00; }) ||
-                       AllOf(image, at, 4, [](uint8_t c) { return c == 0xFF; });
-    if (!named && !spare) break;
+    if (!CountsAsDirSlot(image.data() + from + off)) break;
     ++count;
   }
   return count;
+}
+
+std::string RootSearchKey(const FileSystemFamily& family, uint32_t searchStart, ByteView image) {
+  if (searchStart != 0) return "boot";
+  return image.Str(0, family.NameLength);
 }
 
 bool ReadImageFile(TFirmware& fw) {
@@ -176,13 +187,17 @@ class TreeUpdate {
 
 class ImageLoader {
  public:
-  ImageLoader(TFirmware& fw, const LoadProfile& profile) : fw_(fw), p_(profile) {}
+  ImageLoader(TFirmware& fw, const FileSystemFamily& family)
+      : fw_(fw),
+        family_(family),
+        searchStart_(fw.Receiver()->SearchStart),
+        baseFromImage_(fw.Receiver()->BaseFromImage) {}
 
   bool Run();
 
  private:
   uint32_t Number(uint64_t at) const {
-    return p_.Order == ByteOrder::Little ? image_.LE(at, 4) : image_.BE(at, 4);
+    return family_.Order == ByteOrder::Little ? image_.LE(at, 4) : image_.BE(at, 4);
   }
   std::optional<uint64_t> FindRootTable() const;
   bool ReadRootTable();
@@ -191,7 +206,9 @@ class ImageLoader {
   bool BlankAreas();
 
   TFirmware& fw_;
-  const LoadProfile& p_;
+  const FileSystemFamily& family_;
+  const uint32_t searchStart_;
+  const bool baseFromImage_;
   ByteView image_;
   uint64_t size_ = 0;
   uint64_t records_ = 0;  // image offset of directory record 0
@@ -207,40 +224,31 @@ class ImageLoader {
 };
 
 std::optional<uint64_t> ImageLoader::FindRootTable() const {
-  const uint8_t* data = fw_.Image.data();
+  const std::string key = RootSearchKey(family_, searchStart_, image_);
+  // The search for the image's first name begins after it.
+  const uint64_t start = searchStart_ != 0 ? searchStart_ : key.size();
+  if (key.empty() || start >= size_) return std::nullopt;
   // The buffer holds a zero byte after the file, which ends a name at the very end.
-  const size_t available = fw_.Image.size();
-  int64_t found = -1;
-  uint64_t start = 0;
-  if (p_.SearchStart != 0) {
-    start = p_.SearchStart;
-    if (start >= size_) return std::nullopt;
-    found = SearchBytes("boot", data + start, static_cast<uint32_t>(size_ - start), true,
-                        available - start);
-  } else {
-    const std::string first = image_.Str(0, kEntryNameLength);
-    start = first.size();
-    if (first.empty() || start >= size_) return std::nullopt;
-    found = SearchBytes(first, data + start, static_cast<uint32_t>(size_ - start), true,
-                        available - start);
-  }
+  const int64_t found =
+      SearchBytes(key, fw_.Image.data() + start, static_cast<uint32_t>(size_ - start), true,
+                  fw_.Image.size() - start);
   if (found < 0) return std::nullopt;
   const uint64_t name = start + static_cast<uint64_t>(found);
-  // The name is that of directory 0, four bytes after the directory count; the count and the
-  // whole first record must lie inside the image.
-  if (name < 4 || name - 4 + 4 + p_.RecordSize > size_) return std::nullopt;
-  return name - 4;
+  // The name is that of directory 0, behind the directory count; the count and the whole first
+  // record must lie inside the image.
+  if (name < family_.RecordOffset || name + family_.RecordSize > size_) return std::nullopt;
+  return name - family_.RecordOffset;
 }
 
 bool ImageLoader::ReadRootTable() {
-  records_ = uint64_t{fw_.RootTable} + 4;
+  records_ = uint64_t{fw_.RootTable} + family_.RecordOffset;
   const uint32_t dirCount = Number(fw_.RootTable);
-  const uint32_t dirSlots = CountDirSlots(image_, records_, size_ - records_, p_.RecordSize);
-  tables_ = records_ + (uint64_t{p_.RecordSize} + 4) * dirSlots;
+  const uint32_t dirSlots = CountDirSlots(image_, records_, size_ - records_, family_.RecordSize);
+  tables_ = records_ + (uint64_t{family_.RecordSize} + 4) * dirSlots;
   // The counts of all slots must lie inside the image, and a used directory needs a slot.
   if (tables_ > size_ || dirCount > dirSlots) return false;
   uint64_t addrTable = tables_;
-  if (p_.TablesAfterCounts) {
+  if (family_.Tables == TablePlacement::WalkedAfterCounts) {
     const uint32_t skipped = SkipFileEntries(image_, tables_, size_ - tables_);
     addrTable = tables_ + skipped;
   }
@@ -249,8 +257,9 @@ bool ImageLoader::ReadRootTable() {
   fw_.DirCount = dirCount;
   fw_.DirSlots = dirSlots;
   fw_.AddrTable = static_cast<uint32_t>(addrTable);
-  if (p_.BaseFromImage) fw_.BaseAddress = Number(addrTable) - static_cast<uint32_t>(tables_);
-  fw_.Section1Start = Number(records_ + static_cast<uint64_t>(p_.NameLength)) - fw_.BaseAddress;
+  if (baseFromImage_) fw_.BaseAddress = Number(addrTable) - static_cast<uint32_t>(tables_);
+  fw_.Section1Start =
+      Number(records_ + static_cast<uint64_t>(family_.NameLength)) - fw_.BaseAddress;
   fw_.Section2Start = 0;
   fw_.Section2End = 0;
   fw_.FirstFileTable = Number(addrTable) - fw_.BaseAddress;
@@ -259,7 +268,7 @@ bool ImageLoader::ReadRootTable() {
 
 bool ImageLoader::AddDirectories(TTreeNode* root) {
   TNodeTree& tree = *fw_.Tree;
-  const uint64_t counts = records_ + uint64_t{p_.RecordSize} * fw_.DirSlots;
+  const uint64_t counts = records_ + uint64_t{family_.RecordSize} * fw_.DirSlots;
   // Limits that a sound image keeps: its file tables do not overlap, nor do its files, so neither
   // the entries nor the stored bytes add up to more than the image holds.
   const uint64_t maxEntries = size_ / kFileEntrySize;
@@ -267,10 +276,10 @@ bool ImageLoader::AddDirectories(TTreeNode* root) {
   uint64_t storedBytes = 0;
   uint64_t running = 0;
   for (uint32_t i = 0; i < fw_.DirCount; ++i) {
-    const uint64_t record = records_ + uint64_t{p_.RecordSize} * i;
-    TTreeNode* dir =
-        AddNode(nullptr, 0, image_.Str(record, p_.NameLength), root, tree, NodeKind::Directory);
-    const uint32_t d = Number(record + static_cast<uint64_t>(p_.NameLength)) - fw_.BaseAddress;
+    const uint64_t record = records_ + uint64_t{family_.RecordSize} * i;
+    TTreeNode* dir = AddNode(nullptr, 0, image_.Str(record, family_.NameLength), root, tree,
+                             NodeKind::Directory);
+    const uint32_t d = Number(record + static_cast<uint64_t>(family_.NameLength)) - fw_.BaseAddress;
     const uint32_t n = Number(counts + 4 * uint64_t{i});
     const uint32_t f = Number(uint64_t{fw_.AddrTable} + 4 * uint64_t{i}) - fw_.BaseAddress;
     // The first directory whose data lie above the root table opens the second section; its
@@ -324,12 +333,12 @@ bool ImageLoader::BlankAreas() {
     tablesEnd = section2TableMet_
                     ? section2Table_ + kFileEntrySize * filesFromTable_
                     : uint64_t{fw_.Section2Start} + kFileEntrySize * filesFromSection2_;
-  } else if (p_.TablesAfterCounts) {
+  } else if (family_.Tables == TablePlacement::WalkedAfterCounts) {
     if (!Blank(fw_.FirstFileTable, fw_.AddrTable)) return false;
     // The free run is looked for above the address table, so that it never takes the area of the
     // first section's tables.
     const uint64_t from = uint64_t{fw_.AddrTable} + 4 * uint64_t{fw_.DirCount};
-    const std::optional<uint32_t> run = FirstFreeRun(image_, from, size_ - from, p_.FreeRun);
+    const std::optional<uint32_t> run = FirstFreeRun(image_, from, size_ - from, family_.FreeRun);
     if (!run) return true;
     fw_.Section2Start = static_cast<uint32_t>(from + *run);
     tablesEnd = fw_.Section2Start;
@@ -372,8 +381,8 @@ bool ImageLoader::Run() {
 
 }  // namespace
 
-bool LoadImageFileSystem(TFirmware& fw, const LoadProfile& profile) {
-  return ImageLoader(fw, profile).Run();
+bool LoadImageFileSystem(TFirmware& fw, const FileSystemFamily& family) {
+  return ImageLoader(fw, family).Run();
 }
 
 }  // namespace tessera

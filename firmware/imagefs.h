@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/bytes.h"
 
@@ -28,6 +29,24 @@ inline constexpr int kMsgBlocksNotFound = 220;  // "¡ No se han encontrado todo
 
 inline constexpr uint32_t kFileEntrySize = 20;
 inline constexpr int kEntryNameLength = 12;
+// The marker that may stand after a file entry, between two directories' file tables.
+inline constexpr char kTableMarker[] = "NqNq";
+inline constexpr uint32_t kTableMarkerSize = 4;
+
+// The characters of stored names: letters, digits, "+", "." and "_".
+bool IsSlotNameChar(uint8_t c);
+// The characters of a file entry's first four bytes that the table walk steps over: the name
+// characters and 0xFF (entries erased by the receiver, and room left free).
+bool IsEntryNameChar(uint8_t c);
+// Whether the walk over a family's file tables steps over an entry whose first four bytes these
+// are (its name, zero-padded).
+bool WalkStepsOverEntry(const uint8_t* first4);
+// Whether the directory-record count takes a record whose first four bytes these are for a slot:
+// a name (first byte not 0 and a name character among the four), or a spare slot of four 0x00 or
+// four 0xFF bytes.
+bool CountsAsDirSlot(const uint8_t* first4);
+// The "NqNq" marker at `at`.
+bool IsTableMarker(ByteView image, uint64_t at);
 
 // Scan routines. Each works on the bytes [from, from + len) of the image, cut at the image's end:
 // a record or word that would pass the end stops the walk. Results are offsets from `from` or
@@ -64,25 +83,54 @@ uint32_t CountDirSlots(ByteView image, uint64_t from, uint64_t len, uint32_t ste
 
 enum class ByteOrder : uint8_t { Little, Big };
 
-// How a family finds and reads its root table; the common load procedure does the rest.
-struct LoadProfile {
+// Where a family keeps its file tables, which decides how the loader finds the address table
+// and where the writer lays the tables.
+enum class TablePlacement : uint8_t {
+  // The tables of the first section follow the file counts, and the loader finds the address
+  // table by walking them (SkipFileEntries); the tables of directories in the second section
+  // follow those directories' data.
+  WalkedAfterCounts,
+  // The address table follows the file counts; the tables of all directories lie together
+  // elsewhere (from offset 16, or behind the data that moved to the second section).
+  Together,
+};
+
+// When the writer lays the remaining directories into the second section.
+enum class SectionMove : uint8_t {
+  // From the first directory whose entries would pass the address table or whose data would
+  // pass the root table.
+  WhenFull,
+  // From the first directory that starts above MoveFloor and whose data would pass the root
+  // table.
+  AboveFloor,
+};
+
+// One family of image layouts, as both its loader and its writer read it: the sizes of its
+// records, how the tables lie, and the rules by which its receivers find them. The type's own
+// constants (the root table's search start, whether the base address comes from the image) are
+// in its row of the type table.
+struct FileSystemFamily {
+  const char* Name;
   ByteOrder Order = ByteOrder::Little;
-  // Bytes of a directory record and of its name; the data address follows the name.
+  // Bytes of a directory record and of the name at its start; the data address follows the name.
   uint32_t RecordSize = 32;
   int NameLength = kEntryNameLength;
-  // The root table is where "boot" (ended by a zero byte) stands 4 bytes after it, searched from
-  // this offset; 0 searches for the image's first name instead (the image begins with the name of
-  // its first directory, and the root table is where that name stands again).
-  uint32_t SearchStart = 0;
-  // The file tables of section 1 follow the file counts and end at the address table; otherwise
-  // (fixed layout) the address table follows the counts and the tables lie at the image's start.
-  bool TablesAfterCounts = true;
-  // The base address is the first file table's stored address minus its image offset.
-  bool BaseFromImage = false;
+  // Distance from RootTable to the first directory record.
+  uint32_t RecordOffset = 4;
+  TablePlacement Tables = TablePlacement::WalkedAfterCounts;
   // Length of the run of 0xFF above the root table that serves as section 2 when no directory lies
-  // there.
+  // there (walked layouts).
   uint32_t FreeRun = 0x10000;
+  SectionMove Move = SectionMove::WhenFull;
+  uint32_t MoveFloor = 0;
+  // The writer keeps the "NqNq" markers of the walked tables after the directories that had one.
+  bool KeepsMarkers = true;
 };
+
+// The name the loader searches to find the root table, as `searchStart` (the type's) asks: "boot"
+// from that offset, or with 0 the text at image offset 0 up to its zero byte, cut to a name's
+// length (empty when the image begins with a zero byte).
+std::string RootSearchKey(const FileSystemFamily& family, uint32_t searchStart, ByteView image);
 
 // Reads the file into Image (FileSize bytes and a zero byte) under the size rule of the type's
 // row, taken from the file's size before anything is read. Shows the message and returns false on
@@ -93,6 +141,6 @@ bool ReadImageFile(TFirmware& fw);
 // used record and one file node per entry whose data lie inside the file, records the layout in
 // the firmware's fields and blanks the file-system areas of Image to 0xFF. Refuses an image
 // without any file table entries. Every offset read from the image is checked before use.
-bool LoadImageFileSystem(TFirmware& fw, const LoadProfile& profile);
+bool LoadImageFileSystem(TFirmware& fw, const FileSystemFamily& family);
 
 }  // namespace tessera

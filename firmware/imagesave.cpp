@@ -103,7 +103,11 @@ ReadBackResult ReadBack(const TFirmware& fw, const TNodeTree& tree,
   // the scratch copy.
   FormatContext scratch = fw.App().ScratchCopy(quiet);
   TNodeTree scratchTree;
-  TFirmware again(fw.FileName, fw.FirmwareType, scratchTree, scratch, bytes);
+  // The copy has room for the zero byte the loader puts after the image.
+  std::vector<uint8_t> copy;
+  copy.reserve(bytes.size() + 1);
+  copy.assign(bytes.begin(), bytes.end());
+  TFirmware again(fw.FileName, fw.FirmwareType, scratchTree, scratch, std::move(copy));
   const FieldCheck checks[] = {
       {again.RootTable, expected.RootTable,
        "La tabla de directorios se encontrar\xED"
@@ -168,12 +172,18 @@ std::optional<uint32_t> FirstChangeOutside(
     const std::vector<uint8_t>& laid, const std::vector<uint8_t>& read,
     const std::vector<std::pair<uint32_t, uint32_t>>& areas) {
   const size_t size = std::min(laid.size(), read.size());
-  for (size_t i = 0; i < size; ++i) {
-    if (laid[i] == read[i]) continue;
-    const auto inside = [i](const std::pair<uint32_t, uint32_t>& a) {
-      return i >= a.first && i < a.second;
-    };
-    if (std::none_of(areas.begin(), areas.end(), inside)) return static_cast<uint32_t>(i);
+  // Blocks that read back unchanged are passed over in one comparison each.
+  constexpr size_t kBlock = 4096;
+  for (size_t block = 0; block < size; block += kBlock) {
+    const size_t end = std::min(size, block + kBlock);
+    if (std::memcmp(laid.data() + block, read.data() + block, end - block) == 0) continue;
+    for (size_t i = block; i < end; ++i) {
+      if (laid[i] == read[i]) continue;
+      const auto inside = [i](const std::pair<uint32_t, uint32_t>& a) {
+        return i >= a.first && i < a.second;
+      };
+      if (std::none_of(areas.begin(), areas.end(), inside)) return static_cast<uint32_t>(i);
+    }
   }
   return std::nullopt;
 }

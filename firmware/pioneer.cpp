@@ -22,20 +22,27 @@ bool PassesPlatformTest(const TFirmware& fw) {
 
 }  // namespace
 
-bool LoadPioneer(TFirmware& fw, uint32_t start) {
-  LoadProfile profile;
-  profile.SearchStart = start;
-  profile.BaseFromImage = fw.Receiver()->BaseFromImage;
-  if (!LoadImageFileSystem(fw, profile)) return false;
+const FileSystemFamily& PioneerFamily() {
+  static const FileSystemFamily kFamily{.Name = "Pioneer"};
+  return kFamily;
+}
+
+const FileSystemFamily& PioneerFixedFamily() {
+  // The data move to the area of the tables only from a directory above the first 64 KB.
+  static const FileSystemFamily kFamily{.Name = "Pioneer con tablas al principio",
+                                        .Tables = TablePlacement::Together,
+                                        .Move = SectionMove::AboveFloor,
+                                        .MoveFloor = 0xFFFF,
+                                        .KeepsMarkers = false};
+  return kFamily;
+}
+
+bool LoadPioneer(TFirmware& fw) {
+  if (!LoadImageFileSystem(fw, PioneerFamily())) return false;
   if (!PassesPlatformTest(fw)) return fw.Refuse(kMsgNotOfType);
   return true;
 }
 
-bool LoadPioneerFixed(TFirmware& fw, uint32_t start) {
-  LoadProfile profile;
-  profile.SearchStart = start;
-  profile.TablesAfterCounts = false;
-  return LoadImageFileSystem(fw, profile);
-}
+bool LoadPioneerFixed(TFirmware& fw) { return LoadImageFileSystem(fw, PioneerFixedFamily()); }
 
 }  // namespace tessera

@@ -1,6 +1,22 @@
 #include "platform/prompt.h"
 
+#include <exception>
+
 namespace tessera {
+
+bool RunShowingErrors(Prompt& prompt, const std::function<void()>& command) {
+  std::string what;
+  try {
+    command();
+    return true;
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+    what = "Error";
+  }
+  ShowError(prompt, what);
+  return false;
+}
 
 MsgResult ScriptedPrompt::Message(MsgIcon icon, MsgButtons buttons, const std::string& text) {
   Messages.push_back({icon, buttons, text});

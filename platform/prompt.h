@@ -47,6 +47,10 @@ inline void ShowError(Prompt& prompt, const std::string& text) {
   prompt.Message(MsgIcon::Error, MsgButtons::Ok, text);
 }
 
+// Runs a command of a window; an error it raises ends the command and is shown in an error box
+// with its text ("Error" when it gives none). False when that happened.
+bool RunShowingErrors(Prompt& prompt, const std::function<void()>& command);
+
 // A prompt that records every message and answers from queues: for tests and for code that must
 // run without a user. An empty answer queue answers Ok/Yes for messages and cancels dialogs.
 class ScriptedPrompt : public Prompt {

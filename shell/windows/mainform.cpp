@@ -16,11 +16,19 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "editors/windows/editorwindow.h"
+#include "editors/windows/fonteditor.h"
+#include "editors/windows/glyphpicker.h"
+#include "editors/windows/hexfinddialog.h"
+#include "editors/windows/hexwindow.h"
+#include "editors/windows/iconeditor.h"
+#include "editors/windows/imageeditor.h"
+#include "editors/windows/paletteeditor.h"
+#include "editors/windows/visibilitydialog.h"
 #include "shell/configuration.h"
 #include "shell/language.h"
 #include "shell/statustext.h"
 #include "shell/windows/commandicons.h"
-#include "shell/windows/editorwindow.h"
 #include "shell/windows/hetreeview.h"
 #include "shell/windows/qttext.h"
 #include "shell/windows/toolkittranslation.h"
@@ -131,6 +139,19 @@ TMainForm::TMainForm(AppState& app, QWidget* parent)
   statusBar()->setObjectName(QStringLiteral("StatusBar1"));
   statusBar()->addWidget(statusText_, 1);
 
+  form13_ = new TForm13(app_.Messages, this);
+  SetEditorOpener(EditorKind::Palette,
+                  [this](TTreeNode* node, bool) { return OpenPaletteEditor(node); });
+  SetEditorOpener(EditorKind::Image,
+                  [this](TTreeNode* node, bool) { return OpenImageEditor(node); });
+  SetEditorOpener(EditorKind::IconCollection,
+                  [this](TTreeNode* node, bool) { return OpenIconLibraryEditor(node); });
+  // The hex editor's find dialog serves every hex window of the run.
+  TForm8::Shared(this, app_.Messages);
+  SetEditorOpener(EditorKind::Hex, [this](TTreeNode* node, bool decompress) {
+    return TForm7::Create(*this, node, decompress);
+  });
+
   BuildActions();
   BuildTreeCommands();
   BuildToolBar();
@@ -150,6 +171,9 @@ TMainForm::TMainForm(AppState& app, QWidget* parent)
           [](const QModelIndex& i) { TreeModel::NodeAt(i)->Expanded = false; });
   // Moves come as a reset: the view gets back the nodes it had open and the selection.
   connect(model_.get(), &QAbstractItemModel::modelReset, this, [this] { RestoreViewState(); });
+
+  form22_ = new TForm22(app_, this);
+  form14_ = new TForm14(app_, *form22_, this);
 
   setWindowTitle(ToQt(kMainWindowCaption));
   setWindowState(windowState() | Qt::WindowMaximized);
@@ -177,13 +201,7 @@ void TMainForm::RestoreViewState() {
 }
 
 void TMainForm::Guarded(const std::function<void()>& command) {
-  try {
-    command();
-  } catch (const std::exception& e) {
-    ShowError(*app_.UserPrompt, e.what());
-  } catch (...) {
-    ShowError(*app_.UserPrompt, "Error");
-  }
+  RunShowingErrors(*app_.UserPrompt, command);
 }
 
 void TMainForm::BuildActions() {
@@ -208,6 +226,7 @@ void TMainForm::BuildActions() {
   on(Command::ExtractDecompressed, [this] { ExtractSelectedNode(true); });
   on(Command::ExtractPlain, [this] { ExtractSelectedNode(false); });
   on(Command::About, [this] { HelpAbout1Execute(); });
+  on(Command::FontEditor, [this] { ToolButton10Click(); });
 }
 
 void TMainForm::BuildToolBar() {
@@ -415,8 +434,21 @@ void TMainForm::AfterLoad(const TFirmware& firmware) {
 
 void TMainForm::ToolButton2Click() { session_.SaveFirmware(); }
 
+void TMainForm::ToolButton10Click() {
+  const TFirmware* fw = CurrentFirmware();
+  if (fw != nullptr) form14_->ShowModal(fw->FirmwareType);
+}
+
 void TMainForm::SetEditorOpener(EditorKind kind, EditorOpener opener) {
   openers_[static_cast<size_t>(kind)] = std::move(opener);
+}
+
+TEditorWindow* TMainForm::OpenPaletteEditor(TTreeNode* node) { return TForm3::Create(*this, node); }
+
+TEditorWindow* TMainForm::OpenImageEditor(TTreeNode* node) { return TForm4::Create(*this, node); }
+
+TEditorWindow* TMainForm::OpenIconLibraryEditor(TTreeNode* node) {
+  return TForm5::Create(*this, node);
 }
 
 QMdiSubWindow* TMainForm::SubWindowOf(const TEditorWindow* editor) const {
@@ -445,6 +477,7 @@ TEditorWindow* TMainForm::ShowEditor(TEditorWindow* editor) {
   if (sub == nullptr) {
     sub = mdi_->addSubWindow(editor);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    editor->AdoptSubWindow(sub);
   }
   editor->show();
   sub->show();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/editordocument.h"
 #include "firmware/nodes.h"
 #include "shell/appstate.h"
 #include "shell/editordispatch.h"
@@ -29,6 +30,9 @@ class TForm1;
 class TForm10;
 class TForm2;
 class THETreeView;
+class TForm13;
+class TForm14;
+class TForm22;
 class ToolkitTranslation;
 class TreeModel;
 struct TreeCommandContext;
@@ -36,7 +40,7 @@ struct TreeCommandContext;
 // The program's main window: the tool bar and menus, the firmware tree at the left, the client
 // area of the editor windows and the status bar. Every decision about opening, saving and closing
 // is the session's; the window shows it and routes the commands.
-class TMainForm : public QMainWindow, public EditorHost {
+class TMainForm : public QMainWindow, public EditorHost, public EditorContext {
   Q_OBJECT
 
  public:
@@ -44,7 +48,8 @@ class TMainForm : public QMainWindow, public EditorHost {
   explicit TMainForm(AppState& app, QWidget* parent = nullptr);
   ~TMainForm() override;
 
-  AppState& App() const { return app_; }
+  AppState& App() override { return app_; }
+  const TFirmware* Firmware() const override { return session_.Current(); }
   TNodeTree& Tree() { return tree_; }
   FirmwareSession& Session() { return session_; }
   TFirmware* CurrentFirmware() const { return session_.Current(); }
@@ -57,6 +62,8 @@ class TMainForm : public QMainWindow, public EditorHost {
   TForm2* Form2() const { return form2_; }
   TForm1* Form1() const { return form1_; }
   TForm10* Form10() const { return form10_; }
+  // The screen-visibility dialog, made once with the window and reused by every caller.
+  TForm13* Form13() const { return form13_; }
 
   // Makes the editor window of a kind for a node (the hex editor also told whether to show the
   // bytes decompressed). Kinds without an opener open nothing.
@@ -65,6 +72,11 @@ class TMainForm : public QMainWindow, public EditorHost {
 
   // Writes the file-order list beside an extracted root; without one no list is written.
   void SetFileOrderWriter(FileOrderWriter writer) { fileOrderWriter_ = std::move(writer); }
+  // The openers of the resource editors: each makes the editor of its kind for a node, or none
+  // after telling the user why the node cannot be edited.
+  TEditorWindow* OpenPaletteEditor(TTreeNode* node);
+  TEditorWindow* OpenImageEditor(TTreeNode* node);
+  TEditorWindow* OpenIconLibraryEditor(TTreeNode* node);
 
   // The open editor windows, in the order they were opened.
   std::vector<TEditorWindow*> EditorWindows() const;
@@ -74,9 +86,9 @@ class TMainForm : public QMainWindow, public EditorHost {
   // Opens or brings forward the editor of a node (a double-click in the tree, the search window).
   void AbreHijo(TTreeNode* node);
   // The change notices of the palette, image and icon collection editors after they saved.
-  void CambioColorPaleta(const std::string& paletteKey);
-  void CambioImagen(const std::string& imageKey);
-  void CambioIcono(const std::string& iconKey);
+  void CambioColorPaleta(const std::string& paletteKey) override;
+  void CambioImagen(const std::string& imageKey) override;
+  void CambioIcono(const std::string& iconKey) override;
 
   // Enables the commands for the selected node and shows its size.
   void UpdateActionStates();
@@ -89,6 +101,9 @@ class TMainForm : public QMainWindow, public EditorHost {
   // The status bar's text, repainted at once (commands that run long show their progress).
   void SetStatusText(const std::string& text);
   std::string StatusText() const;
+
+  TForm14* Form14() const { return form14_; }
+  TForm22* Form22() const { return form22_; }
 
   // Sets every caption and hint of the window from the language loaded.
   void ApplyLanguageTexts();
@@ -130,6 +145,7 @@ class TMainForm : public QMainWindow, public EditorHost {
   void HETreeView1Edited(TTreeNode* node, const std::string& text);
   bool HETreeView1DragOver(TTreeNode* dragged, TTreeNode* target);
   void HETreeView1DragDrop(TTreeNode* dragged, TTreeNode* target);
+  void ToolButton10Click();
   void OpenHexEditor(bool decompress);
   void N11Click(int k);
   void Ventana1Click();
@@ -157,6 +173,7 @@ class TMainForm : public QMainWindow, public EditorHost {
   TForm2* form2_ = nullptr;
   TForm1* form1_ = nullptr;
   TForm10* form10_ = nullptr;
+  TForm13* form13_ = nullptr;
   QLabel* statusText_ = nullptr;
   QToolBar* toolBar_ = nullptr;
   QMenu* windowMenu_ = nullptr;
@@ -165,6 +182,9 @@ class TMainForm : public QMainWindow, public EditorHost {
   std::vector<std::pair<QAction*, bool AppState::*>> optionItems_;
   ToolkitTranslation* toolkit_ = nullptr;
   bool closed_ = false;
+  // The font editor and its glyph picker, made once with the window.
+  TForm14* form14_ = nullptr;
+  TForm22* form22_ = nullptr;
 };
 
 }  // namespace tessera

@@ -1,10 +1,10 @@
 // The main window's commands that change the tree or move files between the tree and the disk,
 // with the tree control's own label editing and drag and drop.
 
+#include "editors/windows/editorwindow.h"
 #include "shell/transfer.h"
 #include "shell/treecommands.h"
 #include "shell/windows/aboutbox.h"
-#include "shell/windows/editorwindow.h"
 #include "shell/windows/hetreeview.h"
 #include "shell/windows/mainform.h"
 #include "shell/windows/pickers.h"

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "firmware/families.h"
 #include "fixtures/loadsession.h"
 #include "fixtures/pioneerimage.h"
 
@@ -68,7 +69,42 @@ TEST(ReceiverTypes, SizeRulesOfThePioneerTypes) {
     EXPECT_FALSE(SizeAllowed(t, LargestAllowedSize(t) + 1));
     EXPECT_LE(LargestAllowedSize(t), 0x200000u);
   }
-  EXPECT_FALSE(SizeAllowed(*FindReceiverType(4), 0x10000));  // a family that checks by itself
+}
+
+TEST(ReceiverTypes, SizeRulesOfTheOtherFamiliesAreInTheTable) {
+  struct Case {
+    int Type;
+    uint32_t Size;
+    bool Allowed;
+  };
+  const Case cases[] = {
+      // Compact and module-flash images: one size each.
+      {7, 0x180000, true},
+      {8, 0x180000, false},
+      {8, 0x200000, true},
+      {28, 0x180000, true},
+      {11, 0x1FFFFF, false},
+      {19, 0x200000, true},
+      // Pioneer and Sony patches: multiples of 64 KB up to 512 KB.
+      {4, 0x10000, true},
+      {4, 0x80000, true},
+      {4, 0x90000, false},
+      {4, 0x18000, false},
+      {4, 0, false},
+      {15, 0x30000, true},
+      {14, 0x200000, true},
+      {14, 0x1F0000, false},
+      // Sony images; the TS3 files are taken up to 2 MB with their block headers.
+      {16, 0x200000, true},
+      {24, 0x100000, true},
+      {25, 0x200000, false},
+      {26, 0x1A0000, true},
+      {29, 0x200001, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.Type << " size " << c.Size);
+    EXPECT_EQ(SizeAllowed(*FindReceiverType(c.Type), c.Size), c.Allowed);
+  }
 }
 
 TEST(FirmwareObject, TypesOutsideTheTableLoadNothingSilently) {
@@ -105,7 +141,11 @@ TEST(FirmwareObject, ConstantsOfTheType) {
 
 TEST(FirmwareObject, FamiliesNotBuiltYetSayWhichType) {
   for (const ReceiverType& t : ReceiverTypes()) {
-    if (t.Family == ImageFamily::Pioneer || t.Family == ImageFamily::PioneerFixed) continue;
+    // Every family has a row of its own, with both a loader and a writer or neither.
+    const FamilyRow& family = FamilyOf(t.Family);
+    EXPECT_EQ(family.Family, t.Family);
+    EXPECT_EQ(family.Load == nullptr, family.Save == nullptr);
+    if (family.Load != nullptr) continue;
     SCOPED_TRACE(t.Type);
     Session s;
     TFirmware fw("/nonexistent/x.bin", t.Type, s.tree, s.app);

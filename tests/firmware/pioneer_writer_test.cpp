@@ -12,6 +12,7 @@
 
 #include "firmware/firmware.h"
 #include "firmware/fonts.h"
+#include "firmware/imagesave.h"
 #include "fixtures/externaltool.h"
 #include "fixtures/fontfixture.h"
 #include "fixtures/pioneerimage.h"

@@ -1,40 +1,43 @@
-// Fuzzes the Pioneer loaders with files built from the input (see pioneer_fuzz_input.h). Whatever
-// the bytes, the loader must load or refuse with one message, and a loaded image must describe a
-// layout inside the file.
+// Fuzzes the Pioneer loaders with inputs laid over fixed images of the Pioneer types, where their
+// file system lies (see fixed_image.h and pioneer_images.h). Whatever the bytes, the loader must
+// load or refuse with one message, and a loaded image must describe a layout inside the file.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "firmware/firmware.h"
-#include "fuzz/pioneer_fuzz_input.h"
+#include "fuzz/pioneer_images.h"
 
 using namespace tessera;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 2) return 0;
-  int type = 0;
-  std::vector<uint8_t> file = fuzzing::PioneerFuzzFile(data, size, type);
+  // The file's buffer goes to the firmware object and comes back from it after the run, so that
+  // no run allocates an image.
+  static std::vector<uint8_t> file;
+  const fuzzing::FixedImage& image = fuzzing::PioneerImages().FileFor(data, size, file);
   const size_t fileSize = file.size();
   ScriptedPrompt prompt;
   FormatContext app(prompt);
   app.Messages.LoadBuiltins();
   TNodeTree tree;
-  TFirmware fw("fuzz.bin", type, tree, app, std::move(file));
+  TFirmware fw("fuzz.bin", image.Type, tree, app, std::move(file));
   if (fw.Loaded != prompt.Messages.empty()) std::abort();
-  if (!fw.Loaded) return 0;
-  if (fw.Image.size() != fileSize + 1 || fw.Section2End > fw.FileSize ||
-      fw.Section2Start > fw.Section2End || fw.DirCount > fw.DirSlots ||
-      fw.RootTable >= fw.FileSize) {
-    std::abort();
-  }
-  uint64_t stored = 0;
-  const TTreeNode* root = tree.GetFirstNode();
-  for (int i = 0; i < root->Count(); ++i) {
-    for (int k = 0; k < root->Child(i)->Count(); ++k) {
-      stored += root->Child(i)->Child(k)->Data().Data.size();
+  bool sound = true;
+  if (fw.Loaded) {
+    sound = fw.Image.size() == fileSize + 1 && fw.Section2End <= fw.FileSize &&
+            fw.Section2Start <= fw.Section2End && fw.DirCount <= fw.DirSlots &&
+            fw.RootTable < fw.FileSize;
+    uint64_t stored = 0;
+    const TTreeNode* root = tree.GetFirstNode();
+    for (int i = 0; i < root->Count(); ++i) {
+      for (int k = 0; k < root->Child(i)->Count(); ++k) {
+        stored += root->Child(i)->Child(k)->Data().Data.size();
+      }
     }
+    sound = sound && stored <= fileSize;
   }
-  if (stored > fileSize) std::abort();
+  if (!sound) std::abort();
+  file = std::move(fw.Image);
   return 0;
 }

@@ -1,6 +1,6 @@
-// Writes the seed corpus of the Pioneer loader fuzz target into the directory given: fixture
-// images of every Pioneer type and layout, fitted (see pioneer_fuzz_input.h), and a few files
-// taken as they are.
+// Writes the seed corpus of the Pioneer loader fuzz target into the directory given: the windows
+// of fixture images of every Pioneer type and layout whose file system lies inside them (see
+// pioneer_images.h); each must load over the target's fixed image.
 
 #include <cstdio>
 #include <filesystem>
@@ -10,9 +10,10 @@
 
 #include "firmware/firmware.h"
 #include "fixtures/pioneerimage.h"
-#include "fuzz/pioneer_fuzz_input.h"
+#include "fuzz/pioneer_images.h"
 
 using namespace tessera;
+using fixtures::AboveRoot;
 
 namespace {
 
@@ -23,17 +24,53 @@ void Write(const std::filesystem::path& dir, const std::string& name,
             static_cast<std::streamsize>(bytes.size()));
 }
 
-// True when the input gives back the image and the image loads.
-bool Loads(const std::vector<uint8_t>& input, const std::vector<uint8_t>& image) {
-  int type = 0;
-  std::vector<uint8_t> file = fuzzing::PioneerFuzzFile(input.data(), input.size(), type);
-  if (file != image) return false;
+// True when the file of the input loads.
+bool Loads(const std::vector<uint8_t>& input) {
+  std::vector<uint8_t> file;
+  const fuzzing::FixedImage& fixed =
+      fuzzing::PioneerImages().FileFor(input.data(), input.size(), file);
   ScriptedPrompt prompt;
   FormatContext app(prompt);
   app.Messages.LoadBuiltins();
   TNodeTree tree;
-  TFirmware fw("seed.bin", type, tree, app, std::move(file));
+  TFirmware fw("seed.bin", fixed.Type, tree, app, std::move(file));
   return fw.Loaded;
+}
+
+// A fixture whose file system lies inside the windows of the fixed image.
+fixtures::PioneerImage Fixture(const fuzzing::PioneerFixedImage& kind, AboveRoot second) {
+  const int type = kind.Type;
+  const uint32_t start = fuzzing::PioneerWindowStart(type);
+  fixtures::PioneerImageOptions o;
+  o.Type = type;
+  o.Directories = fixtures::SampleDirectories(type, {3, 1, 2}, static_cast<uint32_t>(type));
+  o.Directories[1].MarkerAfter = true;
+  o.SpareSlots = 1;
+  o.Second = second;
+  o.FirstSection2Directory = 1;
+  o.RootTable = std::max<uint32_t>(fixtures::PioneerSearchStart(type), start + 0x1000);
+  if (fixtures::IsFixedPioneerType(type)) {
+    o.Section2Limit = 0x800;
+    o.Section1Start = start + 0x100;
+    if (second == AboveRoot::Directories) {
+      // The data of directory 0 fill the first section up to the root table.
+      uint32_t data = 0;
+      for (const auto& f : o.Directories[0].Files) data += static_cast<uint32_t>(f.Data.size());
+      o.Section1Start = o.RootTable - ((data + 3) & ~3u) - 0x10;
+      o.Section2Limit = 0;
+    }
+  } else {
+    o.Section1Start = start + 0x100;
+  }
+  if (second == AboveRoot::Directories) {
+    o.Section2Start = o.RootTable + 0x800;
+    o.Section2Limit = o.Section2Start + 0x800;
+  }
+  if (second == AboveRoot::FreeRun) {
+    o.Section2Start = start + fuzzing::kPioneerWindow;
+    o.FreeRunLength = fuzzing::kPioneerFreeRun;
+  }
+  return fixtures::BuildPioneerImage(o);
 }
 
 }  // namespace
@@ -45,40 +82,22 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path dir = argv[1];
   std::filesystem::create_directories(dir);
-  using fixtures::AboveRoot;
-  for (size_t t = 0; t < fuzzing::kPioneerFuzzTypeCount; ++t) {
-    const int type = fuzzing::kPioneerFuzzTypes[t];
-    for (AboveRoot second : {AboveRoot::Nothing, AboveRoot::Directories, AboveRoot::FreeRun}) {
-      if (fixtures::IsFixedPioneerType(type) && second == AboveRoot::FreeRun) continue;
-      fixtures::PioneerImageOptions o;
-      o.Type = type;
-      o.Directories = fixtures::SampleDirectories(type, {3, 1, 2}, static_cast<uint32_t>(type));
-      o.Directories[1].MarkerAfter = true;
-      o.SpareSlots = 1;
-      o.Second = second;
-      o.FirstSection2Directory = 1;
-      o.FreeRunLength = 0x10000;
-      const uint32_t fit = fuzzing::FitOffset(type);
-      if (fit != 0) o.Section1Start = fit + 0x100;
-      if (second != AboveRoot::Nothing && !fixtures::IsFixedPioneerType(type)) {
-        // Keep section 2 close above the root table, so that the seed stays small.
-        o.RootTable = std::max<uint32_t>(fixtures::PioneerSearchStart(type), fit + 0x1000);
-        o.Section2Start = o.RootTable + 0x400;
-        if (second == AboveRoot::Directories) o.Section2Limit = o.Section2Start + 0x800;
-      }
-      const fixtures::PioneerImage img = fixtures::BuildPioneerImage(o);
+  const std::vector<fuzzing::PioneerFixedImage> kinds = fuzzing::PioneerFixedImageKinds();
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    const std::vector<AboveRoot> layouts =
+        kinds[i].FreeRun ? std::vector<AboveRoot>{AboveRoot::FreeRun}
+                         : std::vector<AboveRoot>{AboveRoot::Nothing, AboveRoot::Directories};
+    for (AboveRoot second : layouts) {
+      const fixtures::PioneerImage img = Fixture(kinds[i], second);
       const std::string name =
-          "type" + std::to_string(type) + "_" + std::to_string(static_cast<int>(second));
-      const std::vector<uint8_t> input = fuzzing::PioneerFuzzInput(t, img.Bytes);
-      if (!Loads(input, img.Bytes)) {
-        std::fprintf(stderr, "seed %s does not give back a loadable image\n", name.c_str());
+          "type" + std::to_string(kinds[i].Type) + "_" + std::to_string(static_cast<int>(second));
+      const std::vector<uint8_t> input = fuzzing::PioneerImages().InputFor(i, img.Bytes);
+      if (!Loads(input)) {
+        std::fprintf(stderr, "seed %s does not load\n", name.c_str());
         return 1;
       }
       Write(dir, name, input);
     }
   }
-  // Files taken as they are: refused by the size rule.
-  Write(dir, "exact_short", {0, 0, 'D', 'I', 'R', '0', 0});
-  Write(dir, "exact_empty", {4, 0});
   return 0;
 }

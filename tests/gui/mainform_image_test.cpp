@@ -119,11 +119,12 @@ class MainFormImageTest : public QObject {
     QWidget other;
     other.show();
     other.activateWindow();
-    other.setFocus();
-    QCoreApplication::processEvents();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(!o.form->TreeView()->hasFocus());
     o.form->activateWindow();
     o.form->TreeView()->setFocus();
-    QCoreApplication::processEvents();
+    QVERIFY(QTest::qWaitForWindowActive(o.form.get()));
+    QTRY_VERIFY(o.form->TreeView()->hasFocus());
     QCOMPARE(o.form->Tree().Selected, static_cast<TTreeNode*>(nullptr));
     QVERIFY(!o.Enabled(Command::InsertPlain));
     QVERIFY(!o.Enabled(Command::ExtractPlain));

@@ -1,9 +1,11 @@
-// Renders the main window with an image open into mainform.png beside the test, for people to
-// look at. The picture is checked only for being a real drawing of the window.
+// Renders the main window with an image open into mainform.png beside the test program in the
+// build tree, for people to look at. The picture is checked only for being a real drawing of the
+// window.
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QTreeView>
@@ -60,22 +62,26 @@ class MainFormRenderTest : public QObject {
         1, 0, form.TreeView()->model()->index(0, 0, form.TreeView()->model()->index(0, 0)));
     QTest::mouseClick(form.TreeView()->viewport(), Qt::LeftButton, {},
                       form.TreeView()->visualRect(logo).center());
-    QCoreApplication::processEvents();
+    // LOGO.im0 of the first directory: 74 bytes, shown rounded up to 76.
+    QTRY_COMPARE(form.StatusText(), std::string("Tama\xF1o del nodo : 76"));
 
     const QImage shot = form.grab().toImage();
-    const QString path = QDir::current().absoluteFilePath(QStringLiteral("mainform.png"));
-    QVERIFY(shot.save(path));
+    // Beside the test program in the build tree. Written whole or not at all, since several runs
+    // of the test may draw at the same time.
+    const QString path = QDir(QCoreApplication::applicationDirPath())
+                             .absoluteFilePath(QStringLiteral("mainform.png"));
+    QSaveFile picture(path);
+    QVERIFY2(picture.open(QIODevice::WriteOnly), qPrintable(picture.errorString()));
+    QVERIFY(shot.save(&picture, "PNG"));
+    QVERIFY2(picture.commit(), qPrintable(picture.errorString()));
     qInfo("main window drawn into %s", qPrintable(path));
 
-    // A drawing with the tool bar's pictures and the tree's texts holds many colours, and the
-    // status bar tells the selected node's size.
+    // A drawing with the tool bar's pictures and the tree's texts holds many colours.
     std::set<QRgb> colours;
     for (int y = 0; y < shot.height(); y += 2) {
       for (int x = 0; x < shot.width(); x += 2) colours.insert(shot.pixel(x, y));
     }
     QVERIFY2(colours.size() > 50, qPrintable(QString::number(colours.size())));
-    // LOGO.im0 of the first directory: 74 bytes, shown rounded up to 76.
-    QCOMPARE(form.StatusText(), std::string("Tama\xF1o del nodo : 76"));
   }
 };
 

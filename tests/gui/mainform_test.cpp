@@ -21,9 +21,9 @@
 #include <QtTest>
 #include <stdexcept>
 
+#include "editors/windows/editorwindow.h"
 #include "platform/prompt.h"
 #include "shell/configuration.h"
-#include "shell/windows/editorwindow.h"
 #include "shell/windows/qttext.h"
 #include "shell/windows/toolkittranslation.h"
 

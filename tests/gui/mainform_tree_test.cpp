@@ -11,12 +11,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "editors/windows/editorwindow.h"
 #include "firmware/pack.h"
 #include "fixtures/pioneerimage.h"
-#include "modalwatch.h"
+#include "gui/dialogdriver.h"
 #include "platform/prompt.h"
 #include "shell/configuration.h"
-#include "shell/windows/editorwindow.h"
 #include "shell/windows/filecontrols.h"
 #include "shell/windows/hetreeview.h"
 #include "shell/windows/mainform.h"
@@ -25,7 +25,7 @@
 #include "shell/windows/treemodel.h"
 
 using namespace tessera;
-using tessera::testing::ModalWatch;
+using tessera::testing::DialogDriver;
 
 namespace {
 
@@ -145,21 +145,26 @@ class MainFormTreeTest : public QObject {
     QVERIFY(o.Enabled(Command::InsertCompressed));
 
     // A cancelled picker inserts nothing.
-    ModalWatch cancel(
-        [](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("Button2"))->click(); });
+    DialogDriver<TForm1> cancel;
+    cancel.Step(
+        QStringLiteral("the file picker"), [](TForm1&) { return true; },
+        [](TForm1& w) { w.findChild<QPushButton*>(QStringLiteral("Button2"))->click(); });
     o.form->Action(Command::InsertCompressed)->trigger();
-    QVERIFY(cancel.Ran());
+    QVERIFY2(cancel.Finished(), qPrintable(cancel.Failure()));
     QCOMPARE(dir1->Count(), 2);
     QVERIFY(!o.app.FirmwareModified);
 
     o.prompt.Answers = {MsgResult::Yes};
-    ModalWatch pick([&](QWidget* w) {
-      QCOMPARE(w, static_cast<QWidget*>(o.form->Form1()));
-      PickFiles(*o.form, {"new.da0", "MyLongFileName.data",
-                          QString::fromStdString(o.dirs[1].Files[0].Name)});
-    });
+    DialogDriver<TForm1> pick;
+    pick.Step(
+        QStringLiteral("the file picker listing the disk folder"),
+        [](TForm1& w) { return w.FileListBox1()->count() == 3; },
+        [&](TForm1&) {
+          PickFiles(*o.form, {"new.da0", "MyLongFileName.data",
+                              QString::fromStdString(o.dirs[1].Files[0].Name)});
+        });
     o.form->Action(Command::InsertCompressed)->trigger();
-    QVERIFY(pick.Ran());
+    QVERIFY2(pick.Finished(), qPrintable(pick.Failure()));
     // In the picker's order, by name regardless of case; the replaced file keeps its place.
     QCOMPARE(dir1->Count(), 4);
     QCOMPARE(o.RowsShown(dir1), 4);
@@ -183,13 +188,13 @@ class MainFormTreeTest : public QObject {
     QVERIFY(o.loaded);
     o.app.LastExportDirectory = PathFromQt(o.out);
     o.Click(o.Root());
-    ModalWatch pick([&](QWidget* w) {
-      QCOMPARE(w, static_cast<QWidget*>(o.form->Form10()));
-      QCOMPARE(o.form->Form10()->Directory(), o.out);
-      w->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
-    });
+    DialogDriver<TForm10> pick;
+    pick.Step(
+        QStringLiteral("the directory picker in the remembered folder"),
+        [&](TForm10& w) { return w.Directory() == o.out; },
+        [](TForm10& w) { w.findChild<QPushButton*>(QStringLiteral("Button1"))->click(); });
     o.form->Action(Command::ExtractPlain)->trigger();
-    QVERIFY(pick.Ran());
+    QVERIFY2(pick.Finished(), qPrintable(pick.Failure()));
     QVERIFY2(o.prompt.Messages.empty(), o.prompt.Messages[0].Text.c_str());
     for (const auto& d : o.dirs) {
       for (const auto& f : d.Files) {
@@ -203,13 +208,16 @@ class MainFormTreeTest : public QObject {
     QVERIFY(!o.app.FirmwareModified);
 
     // Cancelled: nothing more is written, and the shown directory is kept.
-    ModalWatch cancel([&](QWidget* w) {
-      o.form->Form10()->DirectoryListBox1()->SetDirectory(o.disk);
-      w->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
-    });
+    DialogDriver<TForm10> cancel;
+    cancel.Step(
+        QStringLiteral("the directory picker"), [](TForm10&) { return true; },
+        [&](TForm10& w) {
+          w.DirectoryListBox1()->SetDirectory(o.disk);
+          w.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+        });
     o.Click(o.Dir(0));
     o.form->Action(Command::ExtractDecompressed)->trigger();
-    QVERIFY(cancel.Ran());
+    QVERIFY2(cancel.Finished(), qPrintable(cancel.Failure()));
     QVERIFY(!QDir(o.disk + QStringLiteral("/DIR0")).exists());
     QCOMPARE(o.app.LastExportDirectory, PathFromQt(o.disk));
   }

@@ -17,7 +17,7 @@
 #include <QtTest>
 
 #include "firmware/nodes.h"
-#include "modalwatch.h"
+#include "gui/dialogdriver.h"
 #include "platform/prompt.h"
 #include "shell/appstate.h"
 #include "shell/windows/aboutbox.h"
@@ -28,7 +28,7 @@
 #include "shell/windows/treemodel.h"
 
 using namespace tessera;
-using tessera::testing::ModalWatch;
+using tessera::testing::DialogDriver;
 
 namespace {
 
@@ -83,33 +83,40 @@ class PickersTest : public QObject {
 
     // Cancelar still keeps the directory shown, and the flag says Cancel.
     picker.ResultFlag = 7;
-    ModalWatch cancel([&](QWidget* w) {
-      QCOMPARE(w, static_cast<QWidget*>(&picker));
-      QCOMPARE(w->windowTitle(), ToQt("Selecci\xF3n de directorio..."));
-      QCOMPARE(picker.Directory(), first);
-      DirectoryList* list = picker.DirectoryListBox1();
-      QListWidgetItem* sub = Item(list, QStringLiteral("second"));
-      QVERIFY(sub != nullptr);
-      list->setCurrentItem(sub);
-      QTest::keyClick(list, Qt::Key_Return);
-      QCOMPARE(picker.Directory(), second);
-      QCOMPARE(Button(w, "Button2")->text(), QStringLiteral("Cancelar"));
-      Button(w, "Button2")->click();
-    });
+    DialogDriver<TForm10> cancel;
+    cancel.Step(
+        QStringLiteral("the picker in the remembered directory"),
+        [&](TForm10& p) { return p.Directory() == first; },
+        [&](TForm10& w) {
+          QCOMPARE(w.windowTitle(), ToQt("Selecci\xF3n de directorio..."));
+          DirectoryList* list = picker.DirectoryListBox1();
+          QListWidgetItem* sub = Item(list, QStringLiteral("second"));
+          QVERIFY(sub != nullptr);
+          list->setCurrentItem(sub);
+          QTest::keyClick(list, Qt::Key_Return);
+          QCOMPARE(picker.Directory(), second);
+          QCOMPARE(Button(&w, "Button2")->text(), QStringLiteral("Cancelar"));
+          Button(&w, "Button2")->click();
+        });
     picker.exec();
-    QVERIFY(cancel.Ran());
+    QVERIFY2(cancel.Finished(), qPrintable(cancel.Failure()));
     QCOMPARE(int(picker.ResultFlag), 0);
     QCOMPARE(s.app.LastExportDirectory, PathFromQt(second));
 
     // The close box leaves the flag alone; OK sets it.
     picker.ResultFlag = 7;
-    ModalWatch box([](QWidget* w) { w->close(); });
+    DialogDriver<TForm10> box;
+    box.Step(
+        QStringLiteral("the picker"), [](TForm10&) { return true; }, [](TForm10& w) { w.close(); });
     picker.exec();
-    QVERIFY(box.Ran());
+    QVERIFY2(box.Finished(), qPrintable(box.Failure()));
     QCOMPARE(int(picker.ResultFlag), 7);
-    ModalWatch ok([](QWidget* w) { Button(w, "Button1")->click(); });
+    DialogDriver<TForm10> ok;
+    ok.Step(
+        QStringLiteral("the picker"), [](TForm10&) { return true; },
+        [](TForm10& w) { Button(&w, "Button1")->click(); });
     picker.exec();
-    QVERIFY(ok.Ran());
+    QVERIFY2(ok.Finished(), qPrintable(ok.Failure()));
     QCOMPARE(int(picker.ResultFlag), 1);
     QCOMPARE(picker.Directory(), second);
   }
@@ -141,23 +148,26 @@ class PickersTest : public QObject {
     s.app.LastInsertDirectory = PathFromQt(files);
     TForm1 picker(s.app);
     picker.ResultFlag = 0;
-    ModalWatch watch([&](QWidget* w) {
-      QCOMPARE(w->windowTitle(), ToQt("Selecci\xF3n de los archivos..."));
-      QCOMPARE(picker.Directory(), files);
-      FileList* list = picker.FileListBox1();
-      // Regular files only, sorted regardless of case; "*.*" lets names without a dot through.
-      QCOMPARE(Texts(list), (QStringList{"a.pan", "b.PAN", "c.txt", "d.cpi", "NOEXT"}));
-      FilterList* filter = picker.FilterComboBox1();
-      QCOMPARE(filter->count(), 9);
-      QCOMPARE(filter->itemText(4), QStringLiteral("Paneles (PAN)"));
-      filter->setCurrentIndex(4);
-      QCOMPARE(Texts(list), (QStringList{"a.pan", "b.PAN"}));
-      Item(list, QStringLiteral("b.PAN"))->setSelected(true);
-      Item(list, QStringLiteral("a.pan"))->setSelected(true);
-      Button(w, "Button1")->click();
-    });
+    DialogDriver<TForm1> watch;
+    watch.Step(
+        QStringLiteral("the picker in the remembered directory"),
+        [&](TForm1& p) { return p.Directory() == files; },
+        [&](TForm1& w) {
+          QCOMPARE(w.windowTitle(), ToQt("Selecci\xF3n de los archivos..."));
+          FileList* list = picker.FileListBox1();
+          // Regular files only, sorted regardless of case; "*.*" lets names without a dot through.
+          QCOMPARE(Texts(list), (QStringList{"a.pan", "b.PAN", "c.txt", "d.cpi", "NOEXT"}));
+          FilterList* filter = picker.FilterComboBox1();
+          QCOMPARE(filter->count(), 9);
+          QCOMPARE(filter->itemText(4), QStringLiteral("Paneles (PAN)"));
+          filter->setCurrentIndex(4);
+          QCOMPARE(Texts(list), (QStringList{"a.pan", "b.PAN"}));
+          Item(list, QStringLiteral("b.PAN"))->setSelected(true);
+          Item(list, QStringLiteral("a.pan"))->setSelected(true);
+          Button(&w, "Button1")->click();
+        });
     picker.exec();
-    QVERIFY(watch.Ran());
+    QVERIFY2(watch.Finished(), qPrintable(watch.Failure()));
     QCOMPARE(int(picker.ResultFlag), 1);
     QCOMPARE(picker.SelectedFiles(), (QStringList{"a.pan", "b.PAN"}));
     QCOMPARE(s.app.LastInsertDirectory, PathFromQt(files));
@@ -170,9 +180,17 @@ class PickersTest : public QObject {
     s.app.LastInsertDirectory = PathFromQt(files);
     TForm1 picker(s.app);
     s.app.LastInsertDirectory = PathFromQt(dir.filePath(QStringLiteral("gone")));
-    ModalWatch watch([&](QWidget*) { QCOMPARE(picker.Directory(), files); });
+    QString shown;
+    DialogDriver<TForm1> watch;
+    watch.Step(
+        QStringLiteral("the picker"), [](TForm1&) { return true; },
+        [&](TForm1& w) {
+          shown = w.Directory();
+          w.reject();
+        });
     picker.exec();
-    QVERIFY(watch.Ran());
+    QVERIFY2(watch.Finished(), qPrintable(watch.Failure()));
+    QCOMPARE(shown, files);
     QCOMPARE(s.app.LastInsertDirectory, PathFromQt(files));
   }
 
@@ -187,17 +205,19 @@ class PickersTest : public QObject {
     QCOMPARE(credits->Credits().last(), QStringLiteral("etc..."));
     QCOMPARE(credits->size(), QSize(193, 45));
     QCOMPARE(about.size(), QSize(485, 181));
-    ModalWatch watch([&](QWidget* w) {
-      QCOMPARE(w->windowTitle(), ToQt("Acerca de..."));
-      QCOMPARE(about.Label6()->text(), QStringLiteral("v2.64"));
-      QCOMPARE(about.findChild<QLabel*>(QStringLiteral("Label2"))->text(),
-               QStringLiteral("This program was made thanks to the"));
-      QVERIFY(credits->Animate());
-      QTRY_VERIFY2(credits->Offset() > 1, "the credits scrolling");
-      Button(w, "Button1")->click();
-    });
+    DialogDriver<TForm2> watch;
+    watch.Step(
+        QStringLiteral("the credits scrolling"), [&](TForm2&) { return credits->Offset() > 1; },
+        [&](TForm2& w) {
+          QCOMPARE(w.windowTitle(), ToQt("Acerca de..."));
+          QCOMPARE(about.Label6()->text(), QStringLiteral("v2.64"));
+          QCOMPARE(about.findChild<QLabel*>(QStringLiteral("Label2"))->text(),
+                   QStringLiteral("This program was made thanks to the"));
+          QVERIFY(credits->Animate());
+          Button(&w, "Button1")->click();
+        });
     about.exec();
-    QVERIFY(watch.Ran());
+    QVERIFY2(watch.Finished(), qPrintable(watch.Failure()));
     QVERIFY(!credits->Animate());
     QCOMPARE(VersionOfTitle("Tessera v2.64"), std::string("v2.64"));
     QCOMPARE(VersionOfTitle("Prog v1.2345678901234567"), std::string("v1.2345678901"));

@@ -8,48 +8,23 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
-#include <QListView>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
-#include <functional>
 
+#include "gui/dialogdriver.h"
 #include "shell/windows/toolkittranslation.h"
 
 using namespace tessera;
+using tessera::testing::ChooseListedFile;
+using tessera::testing::DialogButton;
+using tessera::testing::DialogDriver;
+using tessera::testing::ListedFiles;
 
 Q_DECLARE_METATYPE(tessera::MsgButtons)
 Q_DECLARE_METATYPE(tessera::MsgResult)
 
 namespace {
-
-// Runs action on the next modal widget that appears, once.
-void OnNextModal(std::function<void(QWidget*)> action) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, action] {
-    if (QWidget* w = QApplication::activeModalWidget()) {
-      timer->stop();
-      timer->deleteLater();
-      action(w);
-    }
-  });
-  timer->start();
-}
-
-QStringList ListedFiles(QFileDialog& dialog) {
-  auto* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
-  QStringList names;
-  if (list == nullptr) return names;
-  const QModelIndex root = list->rootIndex();
-  for (int r = 0; r < list->model()->rowCount(root); ++r) {
-    names << list->model()->index(r, 0, root).data().toString();
-  }
-  names.sort();
-  return names;
-}
 
 // The texts of a box's buttons, sorted: the order on screen is the platform's.
 QStringList ButtonTexts(const QMessageBox& box) {
@@ -61,37 +36,26 @@ QStringList ButtonTexts(const QMessageBox& box) {
   return texts;
 }
 
-// Runs action on the first modal widget that appears while it lives. Whatever the action finds,
-// the widget is ended after it, so that a failed check never leaves a box waiting.
-class ModalWatch {
- public:
-  explicit ModalWatch(std::function<void(QWidget*)> action) {
-    timer_.setInterval(10);
-    QObject::connect(&timer_, &QTimer::timeout, [this, action = std::move(action)] {
-      QWidget* w = QApplication::activeModalWidget();
-      if (w == nullptr) return;
-      timer_.stop();
-      action(w);
-      if (auto* d = qobject_cast<QDialog*>(w); d != nullptr && d->isVisible()) d->done(0);
-    });
-    timer_.start();
-  }
-
- private:
-  QTimer timer_;
-};
-
 // Shows a box through the prompt, reads its button texts and presses the button of press.
-MsgResult AnswerBox(MsgButtons buttons, QMessageBox::StandardButton press, QStringList& texts) {
-  texts.clear();
-  ModalWatch watch([&texts, press](QWidget* w) {
-    if (auto* box = qobject_cast<QMessageBox*>(w)) {
-      texts = ButtonTexts(*box);
-      if (QAbstractButton* b = box->button(press)) b->click();
-    }
-  });
+struct Answered {
+  MsgResult answer = MsgResult::Ok;
+  QStringList texts;
+  QString failure;  // what the driver waited for in vain, if anything
+};
+Answered AnswerBox(MsgButtons buttons, QMessageBox::StandardButton press) {
+  Answered out;
+  DialogDriver<QMessageBox> driver;
+  driver.Step(
+      QStringLiteral("the box with the button to press"),
+      [press](QMessageBox& box) { return box.button(press) != nullptr; },
+      [&out, press](QMessageBox& box) {
+        out.texts = ButtonTexts(box);
+        box.button(press)->click();
+      });
   QtPrompt prompt;
-  return prompt.Message(MsgIcon::Confirmation, buttons, "\xBF Guardar los cambios ?");
+  out.answer = prompt.Message(MsgIcon::Confirmation, buttons, "\xBF Guardar los cambios ?");
+  if (!driver.Finished()) out.failure = driver.Failure();
+  return out;
 }
 
 QString LabelText(const QFileDialog& dialog, const char* name) {
@@ -135,23 +99,29 @@ class QtPromptTest : public QObject {
     QStringList seen;
     QString text;
     Qt::TextFormat format = Qt::AutoText;
-    OnNextModal([&](QWidget* w) {
-      auto* box = qobject_cast<QMessageBox*>(w);
-      QVERIFY(box != nullptr);
-      static const std::pair<QMessageBox::StandardButton, const char*> kNames[] = {
-          {QMessageBox::Ok, "Ok"},           {QMessageBox::Yes, "Yes"},
-          {QMessageBox::No, "No"},           {QMessageBox::Cancel, "Cancel"},
-          {QMessageBox::NoToAll, "NoToAll"}, {QMessageBox::YesToAll, "YesToAll"}};
-      for (const auto& [b, name] : kNames) {
-        if (box->button(b) != nullptr) seen << QString::fromLatin1(name);
-      }
-      text = box->text();
-      format = box->textFormat();
-      box->button(static_cast<QMessageBox::StandardButton>(press))->click();
-    });
+    DialogDriver<QMessageBox> driver;
+    driver.Step(
+        QStringLiteral("the box with the button to press"),
+        [&](QMessageBox& box) {
+          return box.button(static_cast<QMessageBox::StandardButton>(press)) != nullptr;
+        },
+        [&](QMessageBox& box) {
+          static const std::pair<QMessageBox::StandardButton, const char*> kNames[] = {
+              {QMessageBox::Ok, "Ok"},           {QMessageBox::Yes, "Yes"},
+              {QMessageBox::No, "No"},           {QMessageBox::Cancel, "Cancel"},
+              {QMessageBox::NoToAll, "NoToAll"}, {QMessageBox::YesToAll, "YesToAll"}};
+          seen.clear();
+          for (const auto& [b, name] : kNames) {
+            if (box.button(b) != nullptr) seen << QString::fromLatin1(name);
+          }
+          text = box.text();
+          format = box.textFormat();
+          box.button(static_cast<QMessageBox::StandardButton>(press))->click();
+        });
     QtPrompt prompt;
     // Markup in a text is shown as it stands; 0xBF is the opening question mark.
     const MsgResult r = prompt.Message(MsgIcon::Confirmation, buttons, "\xBF <b>Guardar</b> ?");
+    QVERIFY2(driver.Finished(), qPrintable(driver.Failure()));
     QCOMPARE(r, answer);
     QCOMPARE(seen, offered);
     QCOMPARE(text, QString::fromUtf8("¿ <b>Guardar</b> ?"));
@@ -203,35 +173,66 @@ class QtPromptTest : public QObject {
   }
 
   void cancelledDialogChangesNothing() {
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("kept.b")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
     FileDialogState state;
     state.Filter = "A|*.a|B|*.b";
     state.FilterIndex = 2;
+    state.InitialDir = dir.path().toStdString();
     state.FileName = "kept.b";
-    OnNextModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    DialogDriver<QFileDialog> driver;
+    driver.Step(
+        QStringLiteral("kept.b listed, with a Cancel button"),
+        [](QFileDialog& d) {
+          return ListedFiles(d).contains(QStringLiteral("kept.b")) &&
+                 DialogButton(d, QDialogButtonBox::Cancel) != nullptr;
+        },
+        [](QFileDialog& d) { DialogButton(d, QDialogButtonBox::Cancel)->click(); });
     QtPrompt prompt;
-    QVERIFY(!prompt.RunOpenDialog(state));
+    const bool chosen = prompt.RunOpenDialog(state);
+    QVERIFY2(driver.Finished(), qPrintable(driver.Failure()));
+    QVERIFY(!chosen);
     QCOMPARE(state.FilterIndex, 2);
     QCOMPARE(state.FileName, std::string("kept.b"));
   }
 
   void acceptedDialogReturnsTheChoice() {
     QTemporaryDir dir;
-    QFile f(dir.filePath(QStringLiteral("IMAGE.BIN")));
+    const QString image = dir.filePath(QStringLiteral("IMAGE.BIN"));
+    QFile f(image);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
     FileDialogState state;
     state.Filter = "A|*.rcu|B|*.bin";
     state.InitialDir = dir.path().toStdString();
-    OnNextModal([&](QWidget* w) {
-      auto* d = qobject_cast<QFileDialog*>(w);
-      d->selectNameFilter(QStringLiteral("B (*.bin)"));
-      d->selectFile(dir.filePath(QStringLiteral("IMAGE.BIN")));
-      QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
-    });
+    // The file shows only once the user picked the filter that lists it.
+    DialogDriver<QFileDialog> driver;
+    driver.Step(
+        QStringLiteral("the dialog with its file list and buttons"),
+        [](QFileDialog& d) {
+          return d.findChild<QListView*>(QStringLiteral("listView")) != nullptr &&
+                 DialogButton(d, QDialogButtonBox::Open) != nullptr;
+        },
+        [](QFileDialog& d) { d.selectNameFilter(QStringLiteral("B (*.bin)")); });
+    driver.Step(
+        QStringLiteral("IMAGE.BIN listed under the filter B"),
+        [](QFileDialog& d) { return ListedFiles(d).contains(QStringLiteral("IMAGE.BIN")); },
+        [](QFileDialog& d) { ChooseListedFile(d, QStringLiteral("IMAGE.BIN")); });
+    driver.Step(
+        QStringLiteral("IMAGE.BIN chosen with Open enabled"),
+        [&](QFileDialog& d) {
+          return d.selectedFiles() == QStringList{image} &&
+                 DialogButton(d, QDialogButtonBox::Open)->isEnabled();
+        },
+        [](QFileDialog& d) { DialogButton(d, QDialogButtonBox::Open)->click(); });
     QtPrompt prompt;
-    QVERIFY(prompt.RunOpenDialog(state));
+    const bool chosen = prompt.RunOpenDialog(state);
+    QVERIFY2(driver.Finished(), qPrintable(driver.Failure()));
+    QVERIFY(chosen);
     QCOMPARE(state.FilterIndex, 2);
-    QCOMPARE(QString::fromStdString(state.FileName), dir.filePath(QStringLiteral("IMAGE.BIN")));
+    QCOMPARE(QString::fromStdString(state.FileName), image);
   }
 
   // With Qt's Spanish catalogue in place the boxes of the prompt offer Spanish buttons, and each
@@ -264,9 +265,10 @@ class QtPromptTest : public QObject {
     QFETCH(MsgResult, answer);
     ToolkitTranslation toolkit;
     QVERIFY2(toolkit.Use("es"), "Qt's Spanish catalogue (qtbase_es.qm) could not be read");
-    QStringList seen;
-    QCOMPARE(AnswerBox(buttons, static_cast<QMessageBox::StandardButton>(press), seen), answer);
-    QCOMPARE(seen, texts);
+    const Answered a = AnswerBox(buttons, static_cast<QMessageBox::StandardButton>(press));
+    QVERIFY2(a.failure.isEmpty(), qPrintable(a.failure));
+    QCOMPARE(a.answer, answer);
+    QCOMPARE(a.texts, texts);
   }
 
   // The file dialogs in Spanish: their labels, their buttons and the question before a file is
@@ -277,8 +279,9 @@ class QtPromptTest : public QObject {
     QTemporaryDir dir;
     const QString existing = dir.filePath(QStringLiteral("OLD.BIN"));
     QVERIFY(QFile(existing).open(QIODevice::WriteOnly));
-    const FileDialogState state{.Filter = "Firmware (BIN)|*.bin",
-                                .InitialDir = dir.path().toStdString()};
+    FileDialogState state;
+    state.Filter = "Firmware (BIN)|*.bin";
+    state.InitialDir = dir.path().toStdString();
 
     QFileDialog open;
     ConfigureFileDialog(open, state, false);
@@ -292,20 +295,25 @@ class QtPromptTest : public QObject {
     QFileDialog save;
     ConfigureFileDialog(save, state, true);
     save.show();
-    save.selectFile(existing);
+    // The file is chosen in the list once the list has it, as a user would.
+    QTRY_VERIFY(ChooseListedFile(save, QStringLiteral("OLD.BIN")));
+    QTRY_COMPARE(save.selectedFiles(), QStringList{existing});
     QString question;
     QStringList texts;
-    ModalWatch watch([&](QWidget* w) {
-      if (auto* box = qobject_cast<QMessageBox*>(w)) {
-        question = box->text();
-        texts = ButtonTexts(*box);
-        if (QAbstractButton* no = box->button(QMessageBox::No)) no->click();
-      }
-    });
+    DialogDriver<QMessageBox> driver;
+    driver.Step(
+        QStringLiteral("the question before OLD.BIN is replaced, with a No button"),
+        [](QMessageBox& box) { return box.button(QMessageBox::No) != nullptr; },
+        [&](QMessageBox& box) {
+          question = box.text();
+          texts = ButtonTexts(box);
+          box.button(QMessageBox::No)->click();
+        });
     // The file exists: the dialog asks before it takes the choice, and No keeps it open.
-    save.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))
-        ->button(QDialogButtonBox::Save)
-        ->click();
+    QPushButton* saveButton = DialogButton(save, QDialogButtonBox::Save);
+    QVERIFY(saveButton != nullptr);
+    saveButton->click();
+    QVERIFY2(driver.Finished(), qPrintable(driver.Failure()));
     QVERIFY2(question.contains(QStringLiteral("ya existe")), qPrintable(question));
     QCOMPARE(texts, (QStringList{QStringLiteral("&No"), QString::fromUtf8("&Sí")}));
     QVERIFY(save.isVisible());
@@ -317,9 +325,10 @@ class QtPromptTest : public QObject {
     ToolkitTranslation none(dir.path());
     QVERIFY(!none.Use("es"));
     QCOMPARE(none.Locale(), std::string("en"));
-    QStringList seen;
-    QCOMPARE(AnswerBox(MsgButtons::YesNo, QMessageBox::Yes, seen), MsgResult::Yes);
-    QCOMPARE(seen, (QStringList{"&No", "&Yes"}));
+    Answered a = AnswerBox(MsgButtons::YesNo, QMessageBox::Yes);
+    QVERIFY2(a.failure.isEmpty(), qPrintable(a.failure));
+    QCOMPARE(a.answer, MsgResult::Yes);
+    QCOMPARE(a.texts, (QStringList{"&No", "&Yes"}));
 
     // Only the Spanish catalogue is there: a switch to German keeps the Spanish texts.
     QVERIFY(QFile::copy(ToolkitTranslation::DefaultDirectory() + QStringLiteral("/qtbase_es.qm"),
@@ -328,12 +337,16 @@ class QtPromptTest : public QObject {
     QVERIFY(some.Use("es"));
     QVERIFY(!some.Use("de"));
     QCOMPARE(some.Locale(), std::string("es"));
-    QCOMPARE(AnswerBox(MsgButtons::YesNo, QMessageBox::No, seen), MsgResult::No);
-    QCOMPARE(seen, (QStringList{"&No", QString::fromUtf8("&Sí")}));
+    a = AnswerBox(MsgButtons::YesNo, QMessageBox::No);
+    QVERIFY2(a.failure.isEmpty(), qPrintable(a.failure));
+    QCOMPARE(a.answer, MsgResult::No);
+    QCOMPARE(a.texts, (QStringList{"&No", QString::fromUtf8("&Sí")}));
     // English is Qt's own language: no catalogue needed, and the Spanish one goes.
     QVERIFY(some.Use("en"));
-    QCOMPARE(AnswerBox(MsgButtons::YesNo, QMessageBox::No, seen), MsgResult::No);
-    QCOMPARE(seen, (QStringList{"&No", "&Yes"}));
+    a = AnswerBox(MsgButtons::YesNo, QMessageBox::No);
+    QVERIFY2(a.failure.isEmpty(), qPrintable(a.failure));
+    QCOMPARE(a.answer, MsgResult::No);
+    QCOMPARE(a.texts, (QStringList{"&No", "&Yes"}));
   }
 
   // The input box: its caption, a prompt shown as plain text, the text it starts with, and what
@@ -343,26 +356,32 @@ class QtPromptTest : public QObject {
     std::string value = "nuevo";
     QString caption, label;
     Qt::TextFormat format = Qt::AutoText;
-    ModalWatch ok([&](QWidget* w) {
-      auto* box = qobject_cast<QInputDialog*>(w);
-      QVERIFY(box != nullptr);
-      caption = box->windowTitle();
-      if (auto* l = box->findChild<QLabel*>()) {
-        label = l->text();
-        format = l->textFormat();
-      }
-      QCOMPARE(box->textValue(), QStringLiteral("nuevo"));
-      box->setTextValue(QString::fromUtf8("cami\u00f3n"));
-      box->accept();
-    });
+    DialogDriver<QInputDialog> ok;
+    ok.Step(
+        QStringLiteral("the box with its initial text"),
+        [](QInputDialog& box) { return box.textValue() == QStringLiteral("nuevo"); },
+        [&](QInputDialog& box) {
+          caption = box.windowTitle();
+          if (auto* l = box.findChild<QLabel*>()) {
+            label = l->text();
+            format = l->textFormat();
+          }
+          box.setTextValue(QString::fromUtf8("cami\u00f3n"));
+          box.accept();
+        });
     QVERIFY(prompt.InputQuery("Nuevo directorio", "<b>Nombre</b> :", value));
+    QVERIFY2(ok.Finished(), qPrintable(ok.Failure()));
     QCOMPARE(caption, QStringLiteral("Nuevo directorio"));
     QCOMPARE(label, QStringLiteral("<b>Nombre</b> :"));
     QCOMPARE(format, Qt::PlainText);
     QCOMPARE(value, std::string("cami\xF3n"));
 
-    ModalWatch cancel([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    DialogDriver<QInputDialog> cancel;
+    cancel.Step(
+        QStringLiteral("the box"), [](QInputDialog&) { return true; },
+        [](QInputDialog& box) { box.reject(); });
     QVERIFY(!prompt.InputQuery("Nuevo directorio", "Nombre :", value));
+    QVERIFY2(cancel.Finished(), qPrintable(cancel.Failure()));
     QCOMPARE(value, std::string("cami\xF3n"));
   }
 

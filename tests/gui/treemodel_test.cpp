@@ -7,6 +7,9 @@
 #include <QSignalSpy>
 #include <QTreeView>
 #include <QtTest>
+#include <cstddef>
+#include <memory>
+#include <new>
 
 #include "shell/windows/qttext.h"
 
@@ -30,6 +33,18 @@ QString Shape(const QAbstractItemModel& model, const QModelIndex& index) {
   }
   return parts.join(QLatin1Char(','));
 }
+
+// Names every notice it gets.
+struct NoticeRecorder : TreeObserver {
+  void BeforeInsert(TTreeNode*, int) override { notices << QStringLiteral("BeforeInsert"); }
+  void AfterInsert(TTreeNode*) override { notices << QStringLiteral("AfterInsert"); }
+  void BeforeRemove(TTreeNode*) override { notices << QStringLiteral("BeforeRemove"); }
+  void AfterRemove() override { notices << QStringLiteral("AfterRemove"); }
+  void Changed(TTreeNode*) override { notices << QStringLiteral("Changed"); }
+  void BeginReset() override { notices << QStringLiteral("BeginReset"); }
+  void EndReset() override { notices << QStringLiteral("EndReset"); }
+  QStringList notices;
+};
 
 }  // namespace
 
@@ -113,14 +128,36 @@ class TreeModelTest : public QObject {
   }
 
   void detachesFromTheTree() {
+    // A view may go while its tree stays (a window closed, a model replaced). The model is built
+    // in storage of the test's own; once it is gone a recording observer is put at the very address
+    // the tree was given, so that a notice the tree still sends to the gone model is recorded here
+    // instead of running into freed memory.
     TNodeTree tree;
-    {
-      TreeModel model(tree);
-      AddNode(nullptr, 0, "r", nullptr, tree);
-    }
-    // The model is gone: the tree must not report to it any more.
-    AddNode(nullptr, 0, "d", tree.GetFirstNode(), tree);
-    QCOMPARE(tree.NodeCount(), size_t{2});
+    alignas(TreeModel) std::byte storage[sizeof(TreeModel)];
+    auto* model = new (storage) TreeModel(tree);
+    TTreeNode* root = AddNode(nullptr, 0, "r", nullptr, tree);
+    const int rowsSeen = model->rowCount();
+    auto* given = reinterpret_cast<std::byte*>(static_cast<TreeObserver*>(model));
+    model->~TreeModel();
+    QVERIFY(given + sizeof(NoticeRecorder) <= storage + sizeof(storage));
+    const auto destroy = [](NoticeRecorder* r) { r->~NoticeRecorder(); };
+    std::unique_ptr<NoticeRecorder, decltype(destroy)> recorder(new (given) NoticeRecorder,
+                                                                destroy);
+    QCOMPARE(rowsSeen, 1);
+
+    // Every kind of change the tree reports.
+    TTreeNode* dir = AddNode(nullptr, 0, "d", root, tree);
+    TTreeNode* file = File(tree, dir, "x.pa0");
+    tree.SetText(file, "y.pa0");
+    tree.Move(file, root);
+    DeleteSubtree(dir);
+    tree.BeginUpdate();
+    File(tree, root, "z.lu0");
+    tree.EndUpdate();
+    QVERIFY2(recorder->notices.isEmpty(), qPrintable(recorder->notices.join(QLatin1String(", "))));
+    QCOMPARE(tree.NodeCount(), size_t{3});
+    tree.Clear();
+    QVERIFY2(recorder->notices.isEmpty(), qPrintable(recorder->notices.join(QLatin1String(", "))));
   }
 };
 

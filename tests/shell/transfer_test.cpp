@@ -10,6 +10,7 @@
 
 #include "firmware/pack.h"
 #include "fixtures/pioneerimage.h"
+#include "fixtures/plaintree.h"
 #include "fixtures/tempdir.h"
 #include "fixtures/treesession.h"
 #include "platform/files.h"
@@ -487,17 +488,6 @@ std::unique_ptr<TFirmware> OpenImage(TreeSession& s, std::vector<uint8_t> bytes,
   return fw;
 }
 
-// Names, order and stored bytes of two trees.
-void ExpectSameTree(const TTreeNode* a, const TTreeNode* b) {
-  ASSERT_EQ(a->Count(), b->Count()) << a->Text();
-  for (int i = 0; i < a->Count(); ++i) {
-    EXPECT_EQ(a->Child(i)->Text(), b->Child(i)->Text());
-    EXPECT_EQ(a->Child(i)->Kind(), b->Child(i)->Kind());
-    EXPECT_EQ(a->Child(i)->Data().Data, b->Child(i)->Data().Data) << a->Child(i)->Text();
-    ExpectSameTree(a->Child(i), b->Child(i));
-  }
-}
-
 TEST(Extract, HostileNamesFromAnImage) {
   PioneerImageOptions o;
   o.Type = kImageType;
@@ -597,7 +587,9 @@ TEST(Transfer, ExtractedImageGoesBackIntoAnother) {
   TreeSession c(false);
   const std::unique_ptr<TFirmware> third = OpenImage(c, bytes, saved);
   ASSERT_TRUE(third->Loaded);
-  ExpectSameTree(a.Root(), c.Root());
+  const std::string difference =
+      fixtures::TreeDifference(fixtures::PlainFromTree(a.tree), fixtures::PlainFromTree(c.tree));
+  EXPECT_TRUE(difference.empty()) << difference;
 }
 
 }  // namespace

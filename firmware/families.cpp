@@ -1,0 +1,42 @@
+#include "firmware/families.h"
+
+#include <array>
+
+#include "firmware/pioneer.h"
+#include "firmware/pioneer_writer.h"
+
+namespace tessera {
+
+namespace {
+
+using L = ImageFamily;
+
+const std::array<FamilyRow, 14> kFamilies = {{
+    {.Family = L::Pioneer, .Load = LoadPioneer, .Save = SavePioneer},
+    {.Family = L::PioneerFixed, .Load = LoadPioneerFixed, .Save = SavePioneerFixed},
+    {.Family = L::Compact},
+    {.Family = L::ModuleFlash},
+    {.Family = L::Strong},
+    {.Family = L::Nokia},
+    {.Family = L::Asscom},
+    {.Family = L::SonyTS1A},
+    {.Family = L::SonyTS2},
+    {.Family = L::SonyTS3},
+    {.Family = L::PatchPioneer},
+    {.Family = L::PatchPhilips},
+    {.Family = L::PatchSony},
+    {.Family = L::PatchStrong},
+}};
+
+}  // namespace
+
+const FamilyRow& FamilyOf(ImageFamily family) {
+  for (const FamilyRow& row : kFamilies) {
+    if (row.Family == family) return row;
+  }
+  // Every family has its row; this one stands for a family without one.
+  static const FamilyRow kUnknown{.Family = family};
+  return kUnknown;
+}
+
+}  // namespace tessera

@@ -1,0 +1,246 @@
+// The contract every receiver type that opens keeps, in each layout its images come in: a file
+// built by our own fixture builder opens into the tree it was built from, saves byte for byte when
+// nothing changed, and after each of the usual edits saves and reopens as edited.
+//
+// A family adds its types with rows in ContractCases(): a builder for each layout variant that
+// gives the file, the tree it holds, a directory with at least two files for the edits, and where
+// a new directory may go (nothing when the type allows none).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "firmware/families.h"
+#include "firmware/firmware.h"
+#include "fixtures/externaltool.h"
+#include "fixtures/loadsession.h"
+#include "fixtures/pioneerimage.h"
+#include "fixtures/plaintree.h"
+#include "fixtures/tempdir.h"
+
+namespace tessera {
+namespace {
+
+using fixtures::AboveRoot;
+using fixtures::NodePath;
+using fixtures::PioneerImageOptions;
+using fixtures::PlainNode;
+
+struct ContractFixture {
+  std::vector<uint8_t> Bytes;
+  PlainNode Tree;
+  NodePath EditDirectory;
+  std::optional<NodePath> NewDirectoryParent;
+};
+
+struct ContractCase {
+  int Type;
+  std::string Variant;
+  std::function<ContractFixture()> Build;
+};
+
+void PrintTo(const ContractCase& c, std::ostream* os) { *os << c.Type << c.Variant; }
+
+// --- Pioneer family ----------------------------------------------------------------------------
+
+// A Pioneer image with room for every edit: spare directory slots and free words after the address
+// table for a new directory; where the edits stay in the first section, free entries before the
+// address table and room below the root table; a second section with room to spare.
+ContractCase PioneerCase(int type, const std::string& variant, AboveRoot second, bool markers) {
+  return {type, variant, [=] {
+            PioneerImageOptions o;
+            o.Type = type;
+            o.Directories = fixtures::SampleDirectories(type, {3, 2, 4}, 7u * type);
+            o.Directories[0].MarkerAfter = markers;
+            o.Directories[1].MarkerAfter = markers;
+            o.SpareSlots = 2;
+            o.FreeAddressWords = 2;
+            o.Second = second;
+            o.FirstSection2Directory = 1;
+            const bool fixed = fixtures::IsFixedPioneerType(type);
+            // A second section that holds directories from the start: the first section must be
+            // full for them to stay there when saved unchanged.
+            if (!fixed && second != AboveRoot::Directories) {
+              o.SpareEntries = 5;
+              o.RootTable = std::max<uint32_t>(fixtures::PioneerSearchStart(type), 0x4000);
+            }
+            if (fixed && second == AboveRoot::Directories) {
+              // The fixed layout moves data to the second section only once the first is full:
+              // here it holds directory 0 and nothing more.
+              o.RootTable = 0xC0000;
+              uint32_t data = 0;
+              for (const fixtures::FixtureFile& f : o.Directories[0].Files) {
+                data += static_cast<uint32_t>(f.Data.size());
+              }
+              o.Section1Start = o.RootTable - ((data + 3) & ~3u) - 0x10;
+            }
+            fixtures::PioneerImage img = fixtures::BuildPioneerImage(o);
+            if (second == AboveRoot::Directories) {
+              // Room behind the second section's tables.
+              o.Section2Start = img.Section2Start;
+              o.Section2Limit = img.Section2Start + 0x4000;
+              img = fixtures::BuildPioneerImage(o);
+            }
+            return ContractFixture{fixtures::WithCrcBlockTable(img.Bytes, type),
+                                   fixtures::PlainFromDirectories(o.Directories),
+                                   {2},
+                                   NodePath{}};
+          }};
+}
+
+std::vector<ContractCase> ContractCases() {
+  std::vector<ContractCase> cases;
+  for (int type : {1, 2, 3, 10, 20, 22, 30}) {
+    cases.push_back(PioneerCase(type, "Section1", AboveRoot::Nothing, false));
+    cases.push_back(PioneerCase(type, "Section1Markers", AboveRoot::Nothing, true));
+    cases.push_back(PioneerCase(type, "Section2", AboveRoot::Directories, false));
+    cases.push_back(PioneerCase(type, "FreeRun", AboveRoot::FreeRun, true));
+  }
+  for (int type : {12, 27, 31}) {
+    cases.push_back(PioneerCase(type, "TablesFirst", AboveRoot::Nothing, false));
+    cases.push_back(PioneerCase(type, "Section2", AboveRoot::Directories, false));
+  }
+  return cases;
+}
+
+// --- The contract ------------------------------------------------------------------------------
+
+std::vector<uint8_t> Pattern(size_t n, uint8_t first) {
+  std::vector<uint8_t> v(n);
+  for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(first + i % 97);
+  return v;
+}
+
+// Opens the file and says what went wrong, if anything did.
+::testing::AssertionResult Opens(fixtures::LoadSession& s, std::unique_ptr<TFirmware>& fw, int type,
+                                 std::vector<uint8_t> bytes) {
+  fw = s.Open(type, std::move(bytes));
+  if (fw->Loaded && s.prompt.Messages.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "did not open: " << (s.prompt.Messages.empty() ? "" : s.prompt.Messages[0].Text);
+}
+
+// Saves through the save dialog. Warnings with an OK button may come (the transfer length of a
+// shorter image); an error box may not.
+::testing::AssertionResult Saves(fixtures::LoadSession& s, TFirmware& fw, const std::string& path) {
+  s.prompt.Messages.clear();
+  s.prompt.SaveAnswers.push_back({true, path, 0, {}});
+  const bool saved = fw.Save();
+  for (const ScriptedPrompt::Shown& m : s.prompt.Messages) {
+    if (m.Icon == MsgIcon::Error || m.Buttons != MsgButtons::Ok) {
+      return ::testing::AssertionFailure() << "shown: " << m.Text;
+    }
+  }
+  if (!saved) return ::testing::AssertionFailure() << "not saved";
+  return ::testing::AssertionSuccess();
+}
+
+class Contract : public ::testing::TestWithParam<ContractCase> {
+ protected:
+  std::string Target() const { return dir_.Path("saved.bin"); }
+  testing::TempDir dir_{"contract"};
+};
+
+TEST_P(Contract, OpensIntoTheTreeItWasBuiltFrom) {
+  const ContractFixture f = GetParam().Build();
+  fixtures::LoadSession s;
+  std::unique_ptr<TFirmware> fw;
+  ASSERT_TRUE(Opens(s, fw, GetParam().Type, f.Bytes));
+  EXPECT_EQ(fixtures::TreeDifference(f.Tree, fixtures::PlainFromTree(s.tree)), "");
+}
+
+TEST_P(Contract, UnchangedSavesByteIdentical) {
+  const ContractFixture f = GetParam().Build();
+  fixtures::LoadSession s;
+  std::unique_ptr<TFirmware> fw;
+  ASSERT_TRUE(Opens(s, fw, GetParam().Type, f.Bytes));
+  ASSERT_TRUE(Saves(s, *fw, Target()));
+  const std::vector<uint8_t> saved = testing::ReadWholeFile(Target());
+  ASSERT_EQ(saved.size(), f.Bytes.size());
+  const auto differ = std::mismatch(saved.begin(), saved.end(), f.Bytes.begin());
+  EXPECT_TRUE(differ.first == saved.end())
+      << "the saved file differs from the one opened at " << differ.first - saved.begin();
+}
+
+struct Edit {
+  const char* Name;
+  std::function<void(TNodeTree&, PlainNode&, const ContractFixture&)> Apply;
+  bool NeedsNewDirectory = false;
+};
+
+const std::vector<Edit>& Edits() {
+  static const std::vector<Edit> edits = {
+      {"insert a file",
+       [](TNodeTree& tree, PlainNode& model, const ContractFixture& f) {
+         fixtures::InsertFile(tree, model, f.EditDirectory, "NEWFILE.da0", Pattern(77, 0x81));
+       }},
+      {"delete a file",
+       [](TNodeTree& tree, PlainNode& model, const ContractFixture& f) {
+         NodePath file = f.EditDirectory;
+         file.push_back(0);
+         fixtures::DeleteNodeAt(tree, model, file);
+       }},
+      {"grow a file",
+       [](TNodeTree& tree, PlainNode& model, const ContractFixture& f) {
+         NodePath file = f.EditDirectory;
+         file.push_back(1);
+         std::vector<uint8_t> bytes = fixtures::PlainAt(model, file).Data;
+         const std::vector<uint8_t> more = Pattern(301, 0x90);
+         bytes.insert(bytes.end(), more.begin(), more.end());
+         fixtures::SetFileBytes(tree, model, file, bytes);
+       }},
+      {"add a directory",
+       [](TNodeTree& tree, PlainNode& model, const ContractFixture& f) {
+         const NodePath& parent = *f.NewDirectoryParent;
+         fixtures::AddDirectory(tree, model, parent, "NEWDIR");
+         NodePath dir = parent;
+         dir.push_back(static_cast<int>(fixtures::PlainAt(model, parent).Children.size()) - 1);
+         fixtures::InsertFile(tree, model, dir, "NEWDIRF.im0", Pattern(40, 0xA0));
+       },
+       true},
+  };
+  return edits;
+}
+
+TEST_P(Contract, EditsSaveAndReopenAsEdited) {
+  const ContractFixture f = GetParam().Build();
+  for (const Edit& edit : Edits()) {
+    if (edit.NeedsNewDirectory && !f.NewDirectoryParent) continue;
+    SCOPED_TRACE(edit.Name);
+    fixtures::LoadSession s;
+    std::unique_ptr<TFirmware> fw;
+    ASSERT_TRUE(Opens(s, fw, GetParam().Type, f.Bytes));
+    PlainNode expected = f.Tree;
+    edit.Apply(s.tree, expected, f);
+    ASSERT_TRUE(Saves(s, *fw, Target()));
+
+    fixtures::LoadSession again;
+    std::unique_ptr<TFirmware> reread;
+    ASSERT_TRUE(Opens(again, reread, GetParam().Type, testing::ReadWholeFile(Target())));
+    EXPECT_EQ(fixtures::TreeDifference(expected, fixtures::PlainFromTree(again.tree)), "");
+    // The saved file keeps the length of the one opened.
+    EXPECT_EQ(reread->FileSize, f.Bytes.size());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTypeThatOpens, Contract, ::testing::ValuesIn(ContractCases()),
+                         [](const auto& info) {
+                           return "Type" + std::to_string(info.param.Type) + info.param.Variant;
+                         });
+
+TEST(ContractCases, CoverEveryTypeThatOpens) {
+  std::set<int> covered;
+  for (const ContractCase& c : ContractCases()) covered.insert(c.Type);
+  for (const ReceiverType& t : ReceiverTypes()) {
+    if (FamilyOf(t.Family).Load == nullptr) continue;
+    EXPECT_TRUE(covered.count(t.Type)) << "type " << t.Type << " opens but has no contract case";
+  }
+}
+
+}  // namespace
+}  // namespace tessera

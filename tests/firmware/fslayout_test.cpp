@@ -1,0 +1,530 @@
+// Every refusal of the layout engine and of the Pioneer writer's own steps, and every cause the
+// read-back check gives, reached with its whole message. Most rows save an edited image through
+// the save dialog and make sure nothing was written; the few that no tree reaches through a save
+// (the check is there for layouts of other families or for a field out of step) call the step
+// itself.
+
+#include "firmware/fslayout.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "firmware/firmware.h"
+#include "firmware/imagesave.h"
+#include "firmware/pioneer.h"
+#include "fixtures/loadsession.h"
+#include "fixtures/pioneerimage.h"
+#include "fixtures/tempdir.h"
+
+namespace tessera {
+namespace {
+
+namespace fs = std::filesystem;
+using fixtures::AboveRoot;
+using fixtures::PioneerImageOptions;
+
+const std::string kCrLf = "\r\n";
+
+std::string Printed(const char* format, uint32_t a, uint32_t b = 0) {
+  char buf[256];
+  std::snprintf(buf, sizeof buf, format, static_cast<unsigned>(a), static_cast<unsigned>(b));
+  return buf;
+}
+
+std::vector<uint8_t> Filled(size_t n, uint8_t first) {
+  std::vector<uint8_t> v(n);
+  for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(first + i % 61);
+  return v;
+}
+
+PioneerImageOptions Options(int type, const std::vector<int>& counts, AboveRoot second) {
+  PioneerImageOptions o;
+  o.Type = type;
+  o.Directories = fixtures::SampleDirectories(type, counts);
+  o.SpareSlots = 2;
+  o.Second = second;
+  o.FirstSection2Directory = 2;
+  return o;
+}
+
+// An image opened from a fixture, with the session that holds its tree.
+struct Opened {
+  fixtures::LoadSession s;
+  std::unique_ptr<TFirmware> fw;
+  std::vector<uint8_t> bytes;
+
+  TTreeNode* Dir(int i) const { return s.tree.GetFirstNode()->Child(i); }
+  void Add(TTreeNode* dir, const std::string& name, size_t bytes) {
+    const std::vector<uint8_t> data = Filled(bytes, 0x85);
+    AddNode(data.data(), static_cast<int32_t>(data.size()), name, dir, s.tree, NodeKind::File);
+  }
+  TTreeNode* AddDir(const std::string& name) {
+    return AddNode(nullptr, 0, name, s.tree.GetFirstNode(), s.tree, NodeKind::Directory);
+  }
+  const MessageTable& M() const { return s.app.Messages; }
+  // What a save must read the bytes back as.
+  ExpectedLayout Expected() const {
+    return {fw->FileSize,  fw->RootTable,      fw->DirCount,      fw->DirSlots,
+            fw->AddrTable, fw->FirstFileTable, fw->Section1Start, fw->BaseAddress};
+  }
+};
+
+std::unique_ptr<Opened> Open(const PioneerImageOptions& o) {
+  auto opened = std::make_unique<Opened>();
+  opened->bytes = fixtures::BuildPioneerImage(o).Bytes;
+  opened->fw = opened->s.Open(o.Type, opened->bytes);
+  if (!opened->fw->Loaded) throw std::runtime_error("the fixture does not open");
+  opened->s.prompt.Messages.clear();
+  return opened;
+}
+
+struct Reached {
+  std::string Shown;
+  std::string Expected;
+};
+
+class Refusals : public ::testing::Test {
+ protected:
+  // Saves to a fresh target: the text of the refusal shown, or what went otherwise.
+  Reached SaveRefused(Opened& o, const std::string& expected) {
+    const std::string target = dir_.Path("target" + std::to_string(saves_++) + ".bin");
+    o.s.prompt.Messages.clear();
+    o.s.prompt.SaveAnswers.push_back({true, target, 0, {}});
+    const bool saved = o.fw->Save();
+    Reached r{"", expected};
+    if (saved) {
+      r.Shown = "<saved>";
+    } else if (fs::exists(target)) {
+      r.Shown = "<a file was written>";
+    } else if (o.s.prompt.Messages.empty()) {
+      r.Shown = "<nothing shown>";
+    } else if (o.s.prompt.Messages.back().Icon != MsgIcon::Error) {
+      r.Shown = "<not an error box> " + o.s.prompt.Messages.back().Text;
+    } else {
+      r.Shown = o.s.prompt.Messages.back().Text;
+    }
+    return r;
+  }
+  // The cause of a read-back of the opened image's own bytes against a tree and a layout.
+  static Reached Cause(Opened& o, const std::vector<uint8_t>& bytes, const TNodeTree& tree,
+                       const ExpectedLayout& expected, const std::string& cause) {
+    return {ReadBack(*o.fw, tree, bytes, expected, kEntryNameLength).Cause, cause};
+  }
+
+  testing::TempDir dir_{"refusals"};
+  int saves_ = 0;
+};
+
+TEST_F(Refusals, EveryRefusalAndReadBackCauseShowsItsMessage) {
+  struct Row {
+    const char* Name;
+    std::function<Reached()> Reach;
+  };
+  const auto space = [](const Opened& o, uint32_t section2End) {
+    return o.M()[347] + kCrLf + kCrLf + o.M()[348] + kCrLf + o.M()[349] +
+           Printed("%06X", section2End) + kCrLf + o.M()[350];
+  };
+  const auto tooMany = [](const Opened& o) { return o.M()[223] + kCrLf + o.M()[224]; };
+  const std::vector<Row> rows = {
+      // --- The layout's steps, reached through a save --------------------------------------------
+      {"an empty tree",
+       [&] {
+         auto o = Open(Options(1, {3, 2}, AboveRoot::Nothing));
+         o->s.tree.Clear();
+         return SaveRefused(*o, "\xA1 El firmware no tiene directorios !");
+       }},
+      {"more directories than record slots",
+       [&] {
+         PioneerImageOptions opt = Options(1, {3, 2}, AboveRoot::FreeRun);
+         opt.SpareSlots = 0;
+         opt.FreeAddressWords = 1;
+         auto o = Open(opt);
+         o->Add(o->AddDir("DIR9"), "N.da0", 2);
+         return SaveRefused(*o, o->M()[281]);
+       }},
+      {"a cut that leaves the root table outside the file",
+       [&] {
+         PioneerImageOptions opt = Options(2, {3, 2}, AboveRoot::Nothing);
+         opt.FileSize = 0x180000;
+         opt.RootTable = 0x150000;
+         auto o = Open(opt);
+         o->s.prompt.Answers = {MsgResult::Yes};
+         return SaveRefused(*o,
+                            "\xA1 El firmware no se puede guardar con 1310722 bytes: su tabla de "
+                            "directorios quedar\xED"
+                            "a fuera !");
+       }},
+      {"a new directory without a free word in the address table",
+       [&] {
+         auto o = Open(Options(1, {3, 2}, AboveRoot::FreeRun));
+         o->Add(o->AddDir("DIR9"), "N.da0", 2);
+         return SaveRefused(*o,
+                            "\xA1 No caben m\xE1s directorios: la tabla de direcciones crecer\xED"
+                            "a sobre otros datos del firmware en " +
+                                Printed("0x%06X", o->fw->AddrTable + 8) + " !");
+       }},
+      {"directory 0 with a file count read as one more record",
+       [&] {
+         auto o = Open(Options(1, {3, 2}, AboveRoot::FreeRun));
+         while (o->Dir(0)->HasChildren()) DeleteNode(o->Dir(0)->GetFirstChild());
+         return SaveRefused(*o,
+                            "\xA1 El directorio \xAB"
+                            "DIR0\xBB no puede tener 0 archivos !\r\n"
+                            "Con ese n\xFAmero la tabla de directorios se leer\xED"
+                            "a mal al abrir el firmware: a\xF1"
+                            "ade o borra alg\xFAn archivo en \xE9l.");
+       }},
+      {"a directory name the record count stops at",
+       [&] {
+         auto o = Open(Options(22, {3, 2}, AboveRoot::FreeRun));
+         o->s.tree.SetText(o->Dir(1), "--");
+         return SaveRefused(*o,
+                            "\xA1 El nombre del directorio \xAB--\xBB no se reconocer\xED"
+                            "a al abrir el firmware !\r\n"
+                            "Debe tener una letra, una cifra o uno de los signos + . _ entre sus "
+                            "cuatro primeros caracteres.");
+       }},
+      {"directory 0 without the name the root table is found by",
+       [&] {
+         auto o = Open(Options(3, {3, 2}, AboveRoot::FreeRun));
+         o->s.tree.SetText(o->Dir(0), "DIRX");
+         return SaveRefused(*o,
+                            "\xA1 El primer directorio debe llamarse \xAB"
+                            "DIR0\xBB !\r\n"
+                            "Por ese nombre se encuentra la tabla de directorios al abrir el "
+                            "firmware.");
+       }},
+      {"directory 0 too large for the first section",
+       [&] {
+         auto o = Open(Options(20, {3, 2}, AboveRoot::FreeRun));
+         o->Add(o->Dir(0), "Z.da0", o->fw->RootTable - o->fw->Section1Start);
+         return SaveRefused(*o,
+                            "\xA1 El directorio \xAB"
+                            "boot\xBB no cabe en la primera secci\xF3n del firmware !\r\n" +
+                                o->M()[224]);
+       }},
+      {"a directory that must move in an image without a second section",
+       [&] {
+         auto o = Open(Options(1, {3, 2, 2}, AboveRoot::Nothing));
+         o->Add(o->Dir(2), "X.da0", 10);
+         return SaveRefused(*o, space(*o, 0));
+       }},
+      {"fixed-layout data that pass the root table below the first 64 KB",
+       [&] {
+         auto o = Open(Options(12, {3, 2, 2}, AboveRoot::Nothing));
+         if (o->fw->Section1Start >= 0x10000) return Reached{"<section 1 above 64 KB>", ""};
+         const uint32_t room = o->fw->RootTable - o->fw->Section1Start;
+         o->Add(o->Dir(2), "X.da0", room - static_cast<uint32_t>(TotalDataSize(o->s.tree, 3)) + 8);
+         return SaveRefused(*o, space(*o, o->fw->Section2End));
+       }},
+      {"first-section tables that the walk could no longer end at the address table",
+       [&] {
+         PioneerImageOptions opt = Options(10, {2, 2}, AboveRoot::Nothing);
+         opt.Directories[0].MarkerAfter = true;
+         opt.Directories[1].MarkerAfter = true;
+         auto o = Open(opt);
+         while (o->Dir(1)->HasChildren()) o->s.tree.Move(o->Dir(1)->GetFirstChild(), o->Dir(0));
+         return SaveRefused(*o,
+                            "\xA1 Las tablas de archivos ya no terminar\xED"
+                            "an en la tabla de direcciones (" +
+                                Printed("0x%06X", o->fw->AddrTable) + ") !\r\n" + o->M()[224]);
+       }},
+      {"moved directories larger than the second section",
+       [&] {
+         auto o = Open(Options(20, {3, 2, 2}, AboveRoot::FreeRun));
+         o->Add(o->Dir(2), "X.da0", o->fw->Section2End - o->fw->Section2Start + 100);
+         return SaveRefused(*o, space(*o, o->fw->Section2End));
+       }},
+      {"fixed-layout tables past their area",
+       [&] {
+         auto o = Open(Options(31, {3, 2, 2}, AboveRoot::Nothing));
+         const uint32_t free = (o->fw->Section2End - o->fw->FirstFileTable) / 20 -
+                               static_cast<uint32_t>(CountFiles(o->s.tree.GetFirstNode()));
+         for (uint32_t i = 0; i <= free; ++i) o->Add(o->Dir(2), "X" + std::to_string(i), 1);
+         return SaveRefused(*o, tooMany(*o));
+       }},
+      {"a file name the walk over the first section's tables stops at",
+       [&] {
+         auto o = Open(Options(2, {3, 2}, AboveRoot::FreeRun));
+         o->s.tree.SetText(o->Dir(1)->Child(0), "ab");
+         return SaveRefused(*o,
+                            "\xA1 El nombre del archivo \xAB"
+                            "DIR1:ab\xBB no se reconocer\xED"
+                            "a en la tabla de archivos al abrir el firmware !\r\n"
+                            "Sus cuatro primeros caracteres deben ser letras, cifras o los signos "
+                            "+ . _ y no pueden ser NqNq.");
+       }},
+      {"the address table growing into the second section",
+       [&] {
+         // The free run begins right behind the address table: its first word is free for a new
+         // directory, whose entry then moves the directories into the run.
+         PioneerImageOptions opt = Options(1, {3, 2}, AboveRoot::FreeRun);
+         const fixtures::PioneerImage plain = fixtures::BuildPioneerImage(opt);
+         opt.Section2Start = plain.AddrTable + 4 * plain.DirCount;
+         auto o = Open(opt);
+         if (o->fw->Section2Start != opt.Section2Start) return Reached{"<another free run>", ""};
+         o->Add(o->AddDir("DIR9"), "N.da0", 2);
+         return SaveRefused(*o,
+                            "\xA1 Los datos y las tablas del firmware se solapar\xED"
+                            "an en " +
+                                Printed("0x%06X", opt.Section2Start) + " !");
+       }},
+      {"data over the CRC table",
+       [&] {
+         PioneerImageOptions opt = Options(2, {3, 2}, AboveRoot::FreeRun);
+         opt.Section2Start = 0x130000;
+         opt.FreeRunLength = 0x10002;
+         auto o = Open(opt);
+         o->Add(o->Dir(1), "BIG.da0", 0xFD00);
+         return SaveRefused(*o,
+                            "\xA1 Los archivos ocupar\xED"
+                            "an la tabla de CRC (0x13FC00) !");
+       }},
+      {"more data than both sections hold",
+       [&] {
+         auto o = Open(Options(20, {3, 2, 2}, AboveRoot::FreeRun));
+         o->Add(o->Dir(2), "X.da0", 0xFF000);
+         return SaveRefused(*o, space(*o, o->fw->Section2End));
+       }},
+      // --- Checks that no tree reaches through a save ------------------------------------------
+      {"a laid region past the end of the file",
+       [&] {
+         auto o = Open(Options(1, {3, 2}, AboveRoot::Nothing));
+         LayoutJob job(*o->fw, PioneerFamily(), LoadedGeometry(*o->fw));
+         job.Laid = {{o->fw->FileSize - 4, o->fw->FileSize + 4}};
+         return Reached{CheckRegions(job).value_or("<none>"), space(*o, 0)};
+       }},
+      {"a CRC table beyond a shorter file",
+       [&] {
+         auto o = Open(Options(2, {3, 2}, AboveRoot::Nothing));
+         LayoutGeometry g = LoadedGeometry(*o->fw);
+         g.FileSize = 0x13FC10;
+         return Reached{LayOutFileSystem(*o->fw, PioneerFamily(), g).Refusal,
+                        "\xA1 El firmware es demasiado corto para su tabla de CRC !"};
+       }},
+      {"data over the name at the image's start",
+       [&] {
+         auto o = Open(Options(1, {3, 2}, AboveRoot::Nothing));
+         o->fw->Section1Start = 2;
+         return Reached{LayOutFileSystem(*o->fw, PioneerFamily(), LoadedGeometry(*o->fw)).Refusal,
+                        "\xA1 Los archivos ocupar\xED"
+                        "an el nombre del principio del firmware (0x000000) !"};
+       }},
+      {"data over the fonts read from the image",
+       [&] {
+         PioneerImageOptions opt = Options(1, {3, 2}, AboveRoot::Nothing);
+         opt.RootTable = 0x4000;
+         opt.SpareEntries = 2;
+         auto o = Open(opt);
+         // A font whose glyph pointers lie in the room the first section's data grow into.
+         auto fonts = std::make_unique<TMHWFont>();
+         fonts->Count = 1;
+         fonts->Origin = FontOrigin::LittleEndianImage;
+         fonts->SourceType = 1;
+         fonts->PointersOffset = o->fw->Section1Start + 0x400;
+         fonts->TableOffset = o->fw->FileSize - 0x100;
+         for (TGlyph& g : fonts->Fonts[0].Glyphs) g.DataOffset = fonts->TableOffset + 16;
+         fonts->Fonts[0].NameOffset = fonts->TableOffset + 32;
+         fonts->Fonts[0].WidthsOffset = fonts->TableOffset - 0x200;
+         o->s.app.CurrentFonts = std::move(fonts);
+         o->Add(o->Dir(0), "Z.da0", 0x800);
+         return Reached{LayOutFileSystem(*o->fw, PioneerFamily(), LoadedGeometry(*o->fw)).Refusal,
+                        "\xA1 Los archivos ocupar\xED"
+                        "an las fuentes (" +
+                            Printed("0x%06X", o->fw->Section1Start + 0x400) + ") !"};
+       }},
+      // --- Read-back causes, from a save -------------------------------------------------------
+      {"a file that holds the name the root table is found by",
+       [&] {
+         PioneerImageOptions opt = Options(20, {3, 2}, AboveRoot::FreeRun);
+         opt.Section1Start = 0x10100;
+         auto o = Open(opt);
+         TTreeNode* file = o->Dir(1)->Child(0);
+         std::vector<uint8_t> bytes = Filled(40, 0x80);
+         std::copy_n("boot", 5, bytes.begin() + 8);
+         SetNodeBytes(file, bytes.data(), static_cast<int32_t>(bytes.size()));
+         const uint32_t at =
+             o->fw->Section1Start + static_cast<uint32_t>(SumSizesAligned(o->Dir(0), 3)) + 8 - 4;
+         return SaveRefused(
+             *o, ReadBackRefusal(Printed("La tabla de directorios se encontrar\xED"
+                                         "a en 0x%06X en lugar de 0x%06X.",
+                                         at, o->fw->RootTable) +
+                                 "\r\nEl archivo \xAB"
+                                 "DIR1:F1N0.im0\xBB contiene \xAB"
+                                 "boot\xBB, el nombre por el que se encuentra la tabla de "
+                                 "directorios."));
+       }},
+      {"a next open that would blank bytes outside the file system",
+       [&] {
+         // Fixed layout, its tables above the root table with directories of a second section
+         // there: nothing needs to move, the tables stay, and the next open takes everything
+         // from offset 16 on for the area of the tables.
+         auto o = Open(Options(12, {3, 2, 2}, AboveRoot::Directories));
+         return SaveRefused(*o,
+                            ReadBackRefusal("Al volver a abrirlo se tomar\xED"
+                                            "an por espacio libre datos del firmware que no son "
+                                            "archivos (en 0x000010)."));
+       }},
+      // --- Read-back causes, one difference each ---------------------------------------------
+      {"the root table found elsewhere",
+       [&] {
+         auto o = Open(Options(1, {3, 2}, AboveRoot::Nothing));
+         ExpectedLayout e = o->Expected();
+         e.RootTable += 32;
+         return Cause(*o, o->bytes, o->s.tree, e,
+                      Printed("La tabla de directorios se encontrar\xED"
+                              "a en 0x%06X en lugar de 0x%06X.",
+                              o->fw->RootTable, e.RootTable));
+       }},
+      {"bytes the loader refuses",
+       [&] {
+         auto o = Open(Options(1, {3, 2}, AboveRoot::Nothing));
+         const std::vector<uint8_t> shorter(o->bytes.begin(), o->bytes.end() - 1);
+         return Cause(*o, shorter, o->s.tree, o->Expected(),
+                      "El firmware guardado no se podr\xED"
+                      "a volver a abrir: " +
+                          o->M()[5] + ".");
+       }},
+      {"another file size",
+       [&] {
+         PioneerImageOptions opt = Options(10, {3, 2}, AboveRoot::Nothing);
+         auto o = Open(opt);
+         ExpectedLayout e = o->Expected();
+         e.FileSize = 0x200000;
+         return Cause(*o, o->bytes, o->s.tree, e,
+                      "El fichero tendr\xED"
+                      "a 1572864 bytes en lugar de 2097152.");
+       }},
+      {"another number of record slots",
+       [&] {
+         auto o = Open(Options(1, {3, 2}, AboveRoot::Nothing));
+         ExpectedLayout e = o->Expected();
+         e.DirSlots += 1;
+         return Cause(*o, o->bytes, o->s.tree, e,
+                      Printed("La tabla de directorios tendr\xED"
+                              "a %u huecos en lugar de %u.",
+                              o->fw->DirSlots, e.DirSlots));
+       }},
+      {"the address table elsewhere",
+       [&] {
+         auto o = Open(Options(1, {3, 2}, AboveRoot::Nothing));
+         ExpectedLayout e = o->Expected();
+         e.AddrTable += 4;
+         return Cause(*o, o->bytes, o->s.tree, e,
+                      Printed("La tabla de direcciones de las tablas de archivos se encontrar\xED"
+                              "a en 0x%06X en lugar de 0x%06X.",
+                              o->fw->AddrTable, e.AddrTable));
+       }},
+      {"another directory count",
+       [&] {
+         auto o = Open(Options(1, {3, 2}, AboveRoot::Nothing));
+         ExpectedLayout e = o->Expected();
+         e.DirCount += 1;
+         return Cause(*o, o->bytes, o->s.tree, e,
+                      Printed("La tabla de directorios contar\xED"
+                              "a %u directorios en lugar de %u.",
+                              o->fw->DirCount, e.DirCount));
+       }},
+      {"directory 0's table elsewhere",
+       [&] {
+         auto o = Open(Options(1, {3, 2}, AboveRoot::Nothing));
+         ExpectedLayout e = o->Expected();
+         e.FirstFileTable += 20;
+         return Cause(*o, o->bytes, o->s.tree, e,
+                      Printed("La tabla de archivos del primer directorio se encontrar\xED"
+                              "a en 0x%06X en lugar de 0x%06X.",
+                              o->fw->FirstFileTable, e.FirstFileTable));
+       }},
+      {"directory 0's data elsewhere",
+       [&] {
+         auto o = Open(Options(1, {3, 2}, AboveRoot::Nothing));
+         ExpectedLayout e = o->Expected();
+         e.Section1Start += 4;
+         return Cause(*o, o->bytes, o->s.tree, e,
+                      Printed("Los datos del primer directorio empezar\xED"
+                              "an en 0x%06X en lugar de 0x%06X.",
+                              o->fw->Section1Start, e.Section1Start));
+       }},
+      {"another base address",
+       [&] {
+         auto o = Open(Options(30, {3, 2}, AboveRoot::Nothing));
+         ExpectedLayout e = o->Expected();
+         e.BaseAddress += 0x100;
+         return Cause(*o, o->bytes, o->s.tree, e,
+                      Printed("La direcci\xF3n base ser\xED"
+                              "a 0x%08X en lugar de 0x%08X.",
+                              o->fw->BaseAddress, e.BaseAddress));
+       }},
+      {"a laid tree without directories",
+       [&] {
+         auto o = Open(Options(1, {3, 2}, AboveRoot::Nothing));
+         const TNodeTree empty;
+         return Cause(*o, o->bytes, empty, o->Expected(),
+                      "El firmware guardado no tendr\xED"
+                      "a directorios.");
+       }},
+      {"a directory read under another name",
+       [&] {
+         auto o = Open(Options(1, {3, 2}, AboveRoot::Nothing));
+         o->s.tree.SetText(o->Dir(1), "DIRX");
+         return Cause(*o, o->bytes, o->s.tree, o->Expected(),
+                      "El directorio \xAB"
+                      "DIRX\xBB se leer\xED"
+                      "a como \xAB"
+                      "DIR1\xBB.");
+       }},
+      {"a file read under another name",
+       [&] {
+         auto o = Open(Options(1, {3, 2}, AboveRoot::Nothing));
+         o->s.tree.SetText(o->Dir(1)->Child(1), "OTHER.im0");
+         return Cause(*o, o->bytes, o->s.tree, o->Expected(),
+                      "El archivo \xAB"
+                      "DIR1:OTHER.im0\xBB se leer\xED"
+                      "a como \xAB"
+                      "F1N1.lu0\xBB.");
+       }},
+      {"a file read with other bytes",
+       [&] {
+         auto o = Open(Options(1, {3, 2}, AboveRoot::Nothing));
+         TTreeNode* file = o->Dir(1)->Child(0);
+         std::vector<uint8_t> bytes = file->Data().Data;
+         bytes[0] ^= 1;
+         SetNodeBytes(file, bytes.data(), static_cast<int32_t>(bytes.size()));
+         return Cause(*o, o->bytes, o->s.tree, o->Expected(),
+                      "El archivo \xAB"
+                      "DIR1:F1N0.im0\xBB no se leer\xED"
+                      "a con sus datos.");
+       }},
+      {"another number of directories",
+       [&] {
+         auto o = Open(Options(1, {3, 2}, AboveRoot::Nothing));
+         o->AddDir("DIR2");
+         return Cause(*o, o->bytes, o->s.tree, o->Expected(),
+                      "Se leer\xED"
+                      "an 2 directorios en lugar de 3.");
+       }},
+      {"another number of files",
+       [&] {
+         auto o = Open(Options(1, {3, 2}, AboveRoot::Nothing));
+         o->Add(o->Dir(1), "MORE.da0", 3);
+         return Cause(*o, o->bytes, o->s.tree, o->Expected(),
+                      "El directorio \xAB"
+                      "DIR1\xBB tendr\xED"
+                      "a 2 archivos en lugar de 3.");
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    const Reached r = row.Reach();
+    EXPECT_EQ(r.Shown, r.Expected);
+  }
+}
+
+}  // namespace
+}  // namespace tessera

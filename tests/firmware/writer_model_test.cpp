@@ -1,0 +1,369 @@
+// Model-based test of the image writers: random sequences of edits (files inserted, deleted, grown
+// and shrunk, directories made and removed) are applied to an opened image's tree and to a plain
+// model of it; then the image is saved, reopened and compared with the model, and the next
+// sequence goes on from the reopened image. Each family gives the room rule of its layout, and the
+// edits stay within it, so that every save must succeed.
+//
+// A family adds its types with rows in ModelRows(): a builder of its image for a seed, and the
+// room rule (what any tree must keep for the save to succeed for sure, given the image opened).
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "firmware/firmware.h"
+#include "fixtures/externaltool.h"
+#include "fixtures/loadsession.h"
+#include "fixtures/pioneerimage.h"
+#include "fixtures/plaintree.h"
+#include "fixtures/tempdir.h"
+
+namespace tessera {
+namespace {
+
+using fixtures::AboveRoot;
+using fixtures::NodePath;
+using fixtures::PlainNode;
+
+constexpr int kSeedsPerRow = 10;
+constexpr int kRoundsPerSeed = 3;
+constexpr int kEditsPerRound = 7;
+
+// What the room rule of a family sees: the tree to save and the image it is saved into.
+class RoomRule {
+ public:
+  virtual ~RoomRule() = default;
+  // True when the writer must lay this tree into the image opened.
+  virtual bool Fits(const PlainNode& tree, const TFirmware& opened) const = 0;
+  // Told after a save of the tree succeeded.
+  virtual void Saved(const PlainNode& tree) = 0;
+};
+
+struct ModelImage {
+  std::vector<uint8_t> Bytes;
+  PlainNode Tree;
+  std::unique_ptr<RoomRule> Room;
+  // Directories at the start of the tree that the edits keep (the name by which the root table
+  // is found).
+  size_t KeptDirectories = 1;
+};
+
+struct ModelRow {
+  int Type;
+  std::string Variant;
+  std::function<ModelImage(uint32_t seed)> Build;
+};
+
+void PrintTo(const ModelRow& r, std::ostream* os) { *os << r.Type << r.Variant; }
+
+// --- Pioneer family ----------------------------------------------------------------------------
+
+int64_t Align4(int64_t v) { return (v + 3) & ~int64_t{3}; }
+
+int64_t DataOf(const PlainNode& dir) {
+  int64_t sum = 0;
+  for (const PlainNode& f : dir.Children) sum += static_cast<int64_t>(f.Data.size());
+  return Align4(sum);
+}
+
+// The room of a Pioneer image. Directory 0 stays in the first section and keeps 1 to 42 files (a
+// count that the open does not take for one more directory record). Every directory needs a
+// record slot, and one beyond those loaded a free word after the address table; a word once used
+// stays taken. When the image has a second section, the directories after the first fit it
+// together with their tables, whichever of them move; without one, everything fits the first
+// section. The walked layout's tables of the first section hold the entries and the marker after
+// directory 0, when the image has one; the fixed layout keeps every table in the area from
+// offset 16, behind the data that moved there.
+class PioneerRoom : public RoomRule {
+ public:
+  PioneerRoom(bool fixed, bool marker0, uint32_t dirCount, uint32_t freeWords)
+      : fixed_(fixed), marker0_(marker0) {
+    wordFree_.assign(dirCount + freeWords, false);
+    for (uint32_t i = dirCount; i < dirCount + freeWords; ++i) wordFree_[i] = true;
+  }
+
+  bool Fits(const PlainNode& tree, const TFirmware& fw) const override {
+    const auto& dirs = tree.Children;
+    const int64_t n = static_cast<int64_t>(dirs.size());
+    if (n < 1 || n > fw.DirSlots) return false;
+    for (int64_t i = fw.DirCount; i < n; ++i) {
+      if (static_cast<size_t>(i) >= wordFree_.size() || !wordFree_[static_cast<size_t>(i)]) {
+        return false;
+      }
+    }
+    const int64_t files0 = static_cast<int64_t>(dirs[0].Children.size());
+    const int64_t room1 = int64_t{fw.RootTable} - fw.Section1Start;
+    if (files0 < 1 || files0 > 42 || DataOf(dirs[0]) > room1) return false;
+    int64_t files = 0;
+    int64_t data = 0;
+    int64_t later = 0;  // data and entries of the directories after the first
+    for (int64_t i = 0; i < n; ++i) {
+      const PlainNode& d = dirs[static_cast<size_t>(i)];
+      files += static_cast<int64_t>(d.Children.size());
+      data += DataOf(d);
+      if (i > 0) later += DataOf(d) + 20 * static_cast<int64_t>(d.Children.size());
+    }
+    const bool second = fw.Section2Start != 0 && fw.Section2End > fw.Section2Start;
+    const int64_t room2 = int64_t{fw.Section2End} - fw.Section2Start;
+    if (fixed_) {
+      if (int64_t{fw.FirstFileTable} + 20 * files > fw.Section2End) return false;
+      if (data <= room1) return true;
+      return fw.Section1Start > 0xFFFF && fw.Section2Start + later + 20 * files0 <= fw.Section2End;
+    }
+    const int64_t entryRoom = int64_t{fw.AddrTable} - fw.FirstFileTable - (marker0_ ? 4 : 0);
+    if (20 * files0 > entryRoom) return false;
+    if (!second) return 20 * files <= entryRoom && data <= room1;
+    return later <= room2;
+  }
+
+  void Saved(const PlainNode& tree) override {
+    for (size_t i = 0; i < tree.Children.size() && i < wordFree_.size(); ++i) wordFree_[i] = false;
+  }
+
+ private:
+  bool fixed_;
+  bool marker0_;
+  std::vector<bool> wordFree_;
+};
+
+ModelRow PioneerRow(int type, const std::string& variant, AboveRoot second, bool marker0) {
+  return {type, variant, [=](uint32_t seed) {
+            const bool fixed = fixtures::IsFixedPioneerType(type);
+            fixtures::PioneerImageOptions o;
+            o.Type = type;
+            o.Directories = fixtures::SampleDirectories(type, {3, 2, 4, 1}, seed);
+            o.Directories[0].MarkerAfter = marker0;
+            o.SpareSlots = 4;
+            o.FreeAddressWords = 3;
+            o.Second = second;
+            o.FirstSection2Directory = 2;
+            if (fixed) {
+              // A first section of 16 KB from above the first 64 KB, and 256 KB from offset 16 for
+              // the tables and the data that move there.
+              o.RootTable = 0xC0000;
+              o.Section1Start = 0xBC000;
+              o.Section2Limit = 0x40000;
+            } else if (second == AboveRoot::Nothing) {
+              o.SpareEntries = 12;
+              o.RootTable = std::max<uint32_t>(fixtures::PioneerSearchStart(type), 0x4100);
+            } else if (second == AboveRoot::FreeRun) {
+              o.RootTable = std::max<uint32_t>(fixtures::PioneerSearchStart(type), 0x1100);
+              o.FreeRunLength = 0x20000;
+            }
+            fixtures::PioneerImage img = fixtures::BuildPioneerImage(o);
+            if (second == AboveRoot::Directories) {
+              o.Section2Start = img.Section2Start;
+              o.Section2Limit = img.Section2Start + 0x20000;
+              img = fixtures::BuildPioneerImage(o);
+            }
+            ModelImage m;
+            m.Bytes = std::move(img.Bytes);
+            m.Tree = fixtures::PlainFromDirectories(o.Directories);
+            m.Room =
+                std::make_unique<PioneerRoom>(fixed, marker0, img.DirCount, o.FreeAddressWords);
+            return m;
+          }};
+}
+
+std::vector<ModelRow> ModelRows() {
+  std::vector<ModelRow> rows;
+  for (int type : {1, 2, 3, 10, 20, 22, 30}) {
+    rows.push_back(PioneerRow(type, "Section1", AboveRoot::Nothing, false));
+    rows.push_back(PioneerRow(type, "FreeRunMarker", AboveRoot::FreeRun, true));
+    rows.push_back(PioneerRow(type, "Section2Marker", AboveRoot::Directories, true));
+  }
+  for (int type : {12, 27, 31})
+    rows.push_back(PioneerRow(type, "TablesFirst", AboveRoot::Nothing, false));
+  return rows;
+}
+
+// --- The model test ----------------------------------------------------------------------------
+
+// A copy to open, with room for the zero byte the loader puts after the image (the images are
+// large, and the test opens many).
+std::vector<uint8_t> ToOpen(const std::vector<uint8_t>& bytes) {
+  std::vector<uint8_t> copy;
+  copy.reserve(bytes.size() + 1);
+  copy.assign(bytes.begin(), bytes.end());
+  return copy;
+}
+
+// Draws edits and applies those the room rule admits to the tree and to the model alike.
+class Editor {
+ public:
+  Editor(std::mt19937& rng, size_t keptDirectories) : rng_(rng), kept_(keptDirectories) {}
+
+  // One random edit that the rule admits (several are drawn until one does); false when none was
+  // found. `log` gets what was done.
+  bool EditOnce(TNodeTree& tree, PlainNode& model, const RoomRule& room, const TFirmware& fw,
+                std::ostream& log) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      PlainNode candidate = model;
+      std::function<void(TNodeTree&, PlainNode&)> edit;
+      std::string what;
+      if (!Draw(candidate, edit, what)) continue;
+      if (!room.Fits(candidate, fw)) continue;
+      edit(tree, model);
+      log << what << "; ";
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  size_t Pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng_); }
+
+  std::vector<uint8_t> Bytes(size_t n) {
+    std::vector<uint8_t> v(n);
+    // 0x80 to 0xFE: no zero byte ends a name in the data, and no word of them reads as fill.
+    for (uint8_t& c : v) c = static_cast<uint8_t>(0x80 + Pick(0x7F));
+    return v;
+  }
+
+  // Some edits are large enough to move directories between the sections.
+  size_t Size() { return Pick(8) == 0 ? 2000 + Pick(6000) : Pick(400); }
+
+  // A file of the model: its path, or nothing when there are none.
+  bool PickFile(const PlainNode& model, NodePath& path) {
+    std::vector<NodePath> files;
+    for (size_t d = 0; d < model.Children.size(); ++d) {
+      for (size_t f = 0; f < model.Children[d].Children.size(); ++f) {
+        files.push_back({static_cast<int>(d), static_cast<int>(f)});
+      }
+    }
+    if (files.empty()) return false;
+    path = files[Pick(files.size())];
+    return true;
+  }
+
+  // Draws an edit, makes it in the candidate model, and gives the same edit for the real pair.
+  bool Draw(PlainNode& candidate, std::function<void(TNodeTree&, PlainNode&)>& edit,
+            std::string& what) {
+    const size_t dirs = candidate.Children.size();
+    NodePath path;
+    const size_t kind = Pick(6);
+    switch (kind) {
+      case 0: {  // insert a file
+        const NodePath dir{static_cast<int>(Pick(dirs))};
+        const std::string name = "M" + std::to_string(1000 + counter_++) + ".da0";
+        const std::vector<uint8_t> data = Bytes(Size());
+        fixtures::PlainAt(candidate, dir).Children.push_back({name, NodeKind::File, data, {}});
+        edit = [=](TNodeTree& t, PlainNode& m) { fixtures::InsertFile(t, m, dir, name, data); };
+        what = "insert " + name + " of " + std::to_string(data.size()) + " into " +
+               std::to_string(dir[0]);
+        return true;
+      }
+      case 1: {  // delete a file
+        if (!PickFile(candidate, path)) return false;
+        auto& siblings = candidate.Children[static_cast<size_t>(path[0])].Children;
+        siblings.erase(siblings.begin() + path[1]);
+        edit = [=](TNodeTree& t, PlainNode& m) { fixtures::DeleteNodeAt(t, m, path); };
+        what = "delete " + std::to_string(path[0]) + "/" + std::to_string(path[1]);
+        return true;
+      }
+      case 2:    // grow a file
+      case 3: {  // shrink a file
+        if (!PickFile(candidate, path)) return false;
+        std::vector<uint8_t> data = fixtures::PlainAt(candidate, path).Data;
+        if (kind == 2 || data.empty()) {
+          const std::vector<uint8_t> more = Bytes(1 + Size());
+          data.insert(data.end(), more.begin(), more.end());
+        } else {
+          data.resize(Pick(data.size()));
+        }
+        fixtures::PlainAt(candidate, path).Data = data;
+        edit = [=](TNodeTree& t, PlainNode& m) { fixtures::SetFileBytes(t, m, path, data); };
+        what = "resize " + std::to_string(path[0]) + "/" + std::to_string(path[1]) + " to " +
+               std::to_string(data.size());
+        return true;
+      }
+      case 4: {  // a new directory, empty or with a file
+        const std::string name = "ND" + std::to_string(10 + counter_++ % 90);
+        const bool withFile = Pick(2) == 0;
+        const std::vector<uint8_t> data = Bytes(Size());
+        const std::string file = "N" + std::to_string(1000 + counter_++) + ".im0";
+        candidate.Children.push_back({name, NodeKind::Directory, {}, {}});
+        if (withFile)
+          candidate.Children.back().Children.push_back({file, NodeKind::File, data, {}});
+        edit = [=](TNodeTree& t, PlainNode& m) {
+          fixtures::AddDirectory(t, m, {}, name);
+          if (withFile) {
+            fixtures::InsertFile(t, m, {static_cast<int>(m.Children.size()) - 1}, file, data);
+          }
+        };
+        what = "new directory " + name + (withFile ? " with a file" : "");
+        return true;
+      }
+      default: {  // remove a directory
+        if (dirs <= kept_) return false;
+        const int dir = static_cast<int>(kept_ + Pick(dirs - kept_));
+        candidate.Children.erase(candidate.Children.begin() + dir);
+        edit = [=](TNodeTree& t, PlainNode& m) { fixtures::DeleteNodeAt(t, m, {dir}); };
+        what = "remove directory " + std::to_string(dir);
+        return true;
+      }
+    }
+  }
+
+  std::mt19937& rng_;
+  size_t kept_;
+  int counter_ = 0;
+};
+
+class WriterModel : public ::testing::TestWithParam<ModelRow> {
+ protected:
+  testing::TempDir dir_{"writer_model"};
+};
+
+TEST_P(WriterModel, RandomEditsSaveAndReopenAsTheModelSays) {
+  const ModelRow& row = GetParam();
+  const std::string target = dir_.Path("saved.bin");
+  for (uint32_t seed = 1; seed <= kSeedsPerRow; ++seed) {
+    ModelImage image = row.Build(seed);
+    std::mt19937 rng(seed * 7919u + static_cast<uint32_t>(row.Type));
+    Editor editor(rng, image.KeptDirectories);
+    PlainNode model = image.Tree;
+    std::vector<uint8_t> bytes = image.Bytes;
+    std::ostringstream log;
+    for (int round = 0; round < kRoundsPerSeed; ++round) {
+      SCOPED_TRACE(::testing::Message() << "seed " << seed << " round " << round);
+      fixtures::LoadSession s;
+      std::unique_ptr<TFirmware> fw = s.Open(row.Type, ToOpen(bytes));
+      ASSERT_TRUE(fw->Loaded) << log.str();
+      ASSERT_EQ(fixtures::TreeDifference(model, fixtures::PlainFromTree(s.tree)), "") << log.str();
+      for (int e = 0; e < kEditsPerRound; ++e) {
+        editor.EditOnce(s.tree, model, *image.Room, *fw, log);
+      }
+      log << "| ";
+      s.prompt.Messages.clear();
+      s.prompt.SaveAnswers.push_back({true, target, 0, {}});
+      const bool saved = fw->Save();
+      for (const ScriptedPrompt::Shown& m : s.prompt.Messages) {
+        // Only the warning of a file shorter than the transfer length may come.
+        ASSERT_EQ(m.Icon, MsgIcon::Warning) << m.Text << "\n" << log.str();
+      }
+      ASSERT_TRUE(saved) << log.str();
+      image.Room->Saved(model);
+      bytes = testing::ReadWholeFile(target);
+      ASSERT_EQ(bytes.size(), fw->FileSize);
+    }
+    fixtures::LoadSession last;
+    std::unique_ptr<TFirmware> fw = last.Open(row.Type, ToOpen(bytes));
+    ASSERT_TRUE(fw->Loaded) << "seed " << seed << ": " << log.str();
+    ASSERT_EQ(fixtures::TreeDifference(model, fixtures::PlainFromTree(last.tree)), "")
+        << "seed " << seed << ": " << log.str();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, WriterModel, ::testing::ValuesIn(ModelRows()),
+                         [](const auto& info) {
+                           return "Type" + std::to_string(info.param.Type) + info.param.Variant;
+                         });
+
+}  // namespace
+}  // namespace tessera
