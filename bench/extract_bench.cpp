@@ -28,7 +28,7 @@ constexpr int kType = 10;
 constexpr int kDirectories = 16;
 // 125 files a directory: a count of 100 ("d") would read as one more directory record.
 constexpr int kFilesPerDirectory = 125;
-constexpr size_t kFileSize = 880;
+constexpr size_t kFileSize = 1760;
 
 // The image open in a tree, and a folder for the runs.
 struct Workspace {
@@ -39,25 +39,10 @@ struct Workspace {
     fixtures::PioneerImageOptions o;
     o.Type = kType;
     o.FileSize = 0x200000;
-    for (int d = 0; d < kDirectories; ++d) {
-      fixtures::FixtureDirectory directory;
-      directory.Name = "DIR" + std::to_string(d);
-      for (int f = 0; f < kFilesPerDirectory; ++f) {
-        fixtures::FixtureFile file;
-        file.Name = "F";
-        file.Name += std::to_string(d);
-        file.Name += 'N';
-        file.Name += std::to_string(f);
-        file.Name += ".da0";
-        // Packed, as most files of an image are.
-        std::vector<uint8_t> raw(kFileSize * 2 + static_cast<size_t>(f % 7));
-        for (size_t i = 0; i < raw.size(); ++i) {
-          raw[i] = static_cast<uint8_t>(0x80 + ((i / 3) * 31 + static_cast<size_t>(f)) % 0x7F);
-        }
-        file.Data = PackData(raw);
-        directory.Files.push_back(std::move(file));
-      }
-      o.Directories.push_back(std::move(directory));
+    o.Directories = fixtures::ManyFileDirectories(kDirectories, kFilesPerDirectory, kFileSize);
+    // Packed, as most files of an image are.
+    for (fixtures::FixtureDirectory& d : o.Directories) {
+      for (fixtures::FixtureFile& f : d.Files) f.Data = PackData(f.Data);
     }
     fw = std::make_unique<TFirmware>("/images/big.bin", kType, tree, app,
                                      fixtures::BuildPioneerImage(o).Bytes);

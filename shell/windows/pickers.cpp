@@ -26,7 +26,7 @@ QPushButton* Button(const char* name, QWidget* parent) {
   return b;
 }
 
-// The directory a picker starts in the first time: the remembered one, else the program's own.
+// Where a picker starts the first time: the remembered directory, else the program's own.
 QString StartDirectory(const AppState& app, const std::string& remembered) {
   for (const std::string& d : {remembered, app.AppDir}) {
     if (!d.empty() && QDir(PathToQt(d)).exists()) return PathToQt(d);
@@ -36,15 +36,53 @@ QString StartDirectory(const AppState& app, const std::string& remembered) {
 
 }  // namespace
 
-TForm10::TForm10(AppState& app, QWidget* parent) : QDialog(parent), app_(app) {
-  setObjectName(QStringLiteral("Form10"));
-  setFixedSize(174, 304);
+TPickerDialog::TPickerDialog(AppState& app, std::string AppState::*remembered, int caption,
+                             QWidget* parent)
+    : QDialog(parent), app_(app), remembered_(remembered), caption_(caption) {
   drives_ = new DriveList(this);
   drives_->setObjectName(QStringLiteral("DriveComboBox1"));
   directories_ = new DirectoryList(this);
   directories_->setObjectName(QStringLiteral("DirectoryListBox1"));
   ok_ = Button("Button1", this);
   cancel_ = Button("Button2", this);
+  connect(drives_, &DriveList::DriveChosen, directories_, &DirectoryList::SetDirectory);
+  connect(directories_, &DirectoryList::DirectoryChanged, drives_, &DriveList::ShowDriveOf);
+  connect(ok_, &QPushButton::clicked, this, &TPickerDialog::Button1Click);
+  connect(cancel_, &QPushButton::clicked, this, &TPickerDialog::Button2Click);
+}
+
+QString TPickerDialog::Directory() const { return directories_->Directory(); }
+
+void TPickerDialog::showEvent(QShowEvent* event) {
+  const QString last = PathToQt(app_.*remembered_);
+  if (!last.isEmpty()) directories_->SetDirectory(last);
+  // The folders may have changed since the last time.
+  directories_->Refresh();
+  setWindowTitle(ToQt(app_.Messages[caption_]));
+  ok_->setText(ToQt(app_.Messages[kMsgOk]));
+  cancel_->setText(ToQt(app_.Messages[kMsgCancel]));
+  QDialog::showEvent(event);
+}
+
+void TPickerDialog::Button1Click() {
+  ResultFlag = 1;
+  accept();
+}
+
+void TPickerDialog::Button2Click() {
+  ResultFlag = 0;
+  reject();
+}
+
+void TPickerDialog::done(int result) {
+  app_.*remembered_ = PathFromQt(directories_->Directory());
+  QDialog::done(result);
+}
+
+TForm10::TForm10(AppState& app, QWidget* parent)
+    : TPickerDialog(app, &AppState::LastExportDirectory, kMsgDirectoryCaption, parent) {
+  setObjectName(QStringLiteral("Form10"));
+  setFixedSize(174, 304);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 6, 6, 6);
   layout->addWidget(drives_);
@@ -53,55 +91,17 @@ TForm10::TForm10(AppState& app, QWidget* parent) : QDialog(parent), app_(app) {
   buttons->addWidget(ok_);
   buttons->addWidget(cancel_);
   layout->addLayout(buttons);
-
-  connect(drives_, &DriveList::DriveChosen, directories_, &DirectoryList::SetDirectory);
-  connect(directories_, &DirectoryList::DirectoryChanged, drives_, &DriveList::ShowDriveOf);
-  connect(ok_, &QPushButton::clicked, this, &TForm10::Button1Click);
-  connect(cancel_, &QPushButton::clicked, this, &TForm10::Button2Click);
   directories_->SetDirectory(StartDirectory(app_, app_.LastExportDirectory));
 }
 
-QString TForm10::Directory() const { return directories_->Directory(); }
-
-void TForm10::showEvent(QShowEvent* event) {
-  const QString last = PathToQt(app_.LastExportDirectory);
-  // A remembered directory that is gone leaves the lists where they stood.
-  if (!last.isEmpty()) directories_->SetDirectory(last);
-  directories_->Refresh();
-  setWindowTitle(ToQt(app_.Messages[kMsgDirectoryCaption]));
-  ok_->setText(ToQt(app_.Messages[kMsgOk]));
-  cancel_->setText(ToQt(app_.Messages[kMsgCancel]));
-  QDialog::showEvent(event);
-}
-
-void TForm10::Button1Click() {
-  ResultFlag = 1;
-  accept();
-}
-
-void TForm10::Button2Click() {
-  ResultFlag = 0;
-  reject();
-}
-
-void TForm10::done(int result) {
-  app_.LastExportDirectory = PathFromQt(directories_->Directory());
-  QDialog::done(result);
-}
-
-TForm1::TForm1(AppState& app, QWidget* parent) : QDialog(parent), app_(app) {
+TForm1::TForm1(AppState& app, QWidget* parent)
+    : TPickerDialog(app, &AppState::LastInsertDirectory, kMsgFilesCaption, parent) {
   setObjectName(QStringLiteral("Form1"));
   setFixedSize(301, 386);
   files_ = new FileList(this);
   files_->setObjectName(QStringLiteral("FileListBox1"));
-  drives_ = new DriveList(this);
-  drives_->setObjectName(QStringLiteral("DriveComboBox1"));
-  directories_ = new DirectoryList(this);
-  directories_->setObjectName(QStringLiteral("DirectoryListBox1"));
   filters_ = new FilterList(this);
   filters_->setObjectName(QStringLiteral("FilterComboBox1"));
-  ok_ = Button("Button1", this);
-  cancel_ = Button("Button2", this);
   auto* layout = new QGridLayout(this);
   layout->setContentsMargins(6, 6, 6, 6);
   layout->addWidget(files_, 0, 0);
@@ -111,48 +111,19 @@ TForm1::TForm1(AppState& app, QWidget* parent) : QDialog(parent), app_(app) {
   layout->addWidget(ok_, 2, 0);
   layout->addWidget(cancel_, 2, 1);
   layout->setRowStretch(0, 1);
-
-  connect(drives_, &DriveList::DriveChosen, directories_, &DirectoryList::SetDirectory);
-  connect(directories_, &DirectoryList::DirectoryChanged, drives_, &DriveList::ShowDriveOf);
   connect(directories_, &DirectoryList::DirectoryChanged, files_, &FileList::SetDirectory);
   connect(filters_, &FilterList::MasksChanged, this,
           [this] { files_->SetMasks(filters_->Masks()); });
-  connect(ok_, &QPushButton::clicked, this, &TForm1::Button1Click);
-  connect(cancel_, &QPushButton::clicked, this, &TForm1::Button2Click);
   filters_->SetFilter(app_.Messages[kMsgInsertFilter]);
   directories_->SetDirectory(StartDirectory(app_, app_.LastInsertDirectory));
 }
-
-QString TForm1::Directory() const { return directories_->Directory(); }
 
 QStringList TForm1::SelectedFiles() const { return files_->SelectedNames(); }
 
 void TForm1::showEvent(QShowEvent* event) {
   filters_->SetFilter(app_.Messages[kMsgInsertFilter]);
-  const QString last = PathToQt(app_.LastInsertDirectory);
-  // A remembered directory that is gone leaves the lists where they stood.
-  if (!last.isEmpty()) directories_->SetDirectory(last);
-  directories_->Refresh();
+  TPickerDialog::showEvent(event);
   files_->SetDirectory(directories_->Directory());
-  setWindowTitle(ToQt(app_.Messages[kMsgFilesCaption]));
-  ok_->setText(ToQt(app_.Messages[kMsgOk]));
-  cancel_->setText(ToQt(app_.Messages[kMsgCancel]));
-  QDialog::showEvent(event);
-}
-
-void TForm1::Button1Click() {
-  ResultFlag = 1;
-  accept();
-}
-
-void TForm1::Button2Click() {
-  ResultFlag = 0;
-  reject();
-}
-
-void TForm1::done(int result) {
-  app_.LastInsertDirectory = PathFromQt(directories_->Directory());
-  QDialog::done(result);
 }
 
 }  // namespace tessera

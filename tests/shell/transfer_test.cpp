@@ -509,19 +509,17 @@ TEST(Extract, HostileNamesFromAnImage) {
   EXPECT_EQ(TreeSession::Children(s.Root()->Child(1)), "COM1.bin");
   EXPECT_EQ(TreeSession::Children(s.Root()->Child(2)), "abcd\x07");
 
+  // The chosen folder two levels down a folder of the test's own: "../../.." from the image's
+  // folder would land in that one.
   TempDir outer("extract");
-  fs::create_directory(outer.path() / "chosen");
+  fs::create_directories(outer.path() / "p" / "chosen");
   s.tree.Selected = s.Root();
   TreeCommandContext ctx{s.app, s.tree, *fw, {}, {}};
-  const ExtractOutcome out = ExtractNode(ctx, outer.Path("chosen"), false);
+  const ExtractOutcome out = ExtractNode(ctx, outer.Path("p/chosen"), false);
 
-  EXPECT_EQ(FilesBelow(outer.path()), (std::set<std::string>{"chosen/~fw.bin/DIR0/ok.da0"}));
+  EXPECT_EQ(FilesBelow(outer.path()), (std::set<std::string>{"p/chosen/~fw.bin/DIR0/ok.da0"}));
   EXPECT_EQ(out.Written, 1);
   EXPECT_EQ(out.Failed.size(), 4u);
-  const fs::path above = outer.path().parent_path();
-  for (const char* escaped : {"COM1.bin", "~COM1.bin", "x", "abc"}) {
-    EXPECT_FALSE(fs::exists(above / escaped)) << escaped;
-  }
   EXPECT_FALSE(fs::exists(fs::path("/tmp/abc") / "abcd\x07"));
   EXPECT_EQ(s.prompt.Messages.size(), 1u);
 }
