@@ -116,8 +116,8 @@ void CommandStates::ForSelection(const TFirmware& firmware, const TTreeNode& nod
     // A section takes at most 16 directories, and a new record of 16 bytes must still fit in
     // its 64 KB.
     newDirectory = kind == NodeKind::Section && !IsCodeSection(node) &&
-                   node.Count() < kSectionDirectories &&
-                   FitsSection(SectionSize(&node), kDirRecordHeadBytes);
+                   node.Count() < kMaxSectionDirectories &&
+                   FitsSection(SectionSize(&node), kPatchRecordHead);
   } else if (kind == NodeKind::Directory) {
     const TTreeNode* root = node.Parent();
     while (root != nullptr && root->Parent() != nullptr) root = root->Parent();

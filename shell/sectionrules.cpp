@@ -5,7 +5,7 @@
 
 namespace tessera {
 
-bool IsCodeFileName(std::string_view name) { return AsciiUpper(name) == "CANAL_P.RCU"; }
+bool IsCodeFileName(std::string_view name) { return AsciiUpper(name) == kCodeFileName; }
 
 const TTreeNode* SectionOf(const TTreeNode* node) {
   for (const TTreeNode* n = node; n != nullptr; n = n->Parent()) {

@@ -3,20 +3,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "firmware/patch.h"
+
 namespace tessera {
 
 class TTreeNode;
 
-// The limits of a patch section, as the receiver loads it: 64 KB, whose first 32 bytes are the
-// offsets of at most 16 directory records, each record a 16-byte head (its name in 10 bytes) and
-// a 20-byte entry per file before the files' bytes. A code section holds the code file alone,
-// from its first byte, and so takes a code file of up to 64 KB.
-inline constexpr uint64_t kSectionBytes = 0x10000;
-inline constexpr int kSectionDirectories = 16;
-inline constexpr size_t kSectionDirNameLength = 10;
-inline constexpr uint64_t kFileEntryBytes = 20;
-inline constexpr uint64_t kDirRecordHeadBytes = 16;
-inline constexpr uint64_t kLargestCodeFile = kSectionBytes;
+// The rules that keep a patch section within what the receiver loads: 64 KB, whose first 32
+// bytes are the offsets of at most 16 directory records (firmware/patch.h lays them out), or the
+// code file alone from its first byte, which may so fill all 64 KB.
 
 // The receiver's code file, which makes the section it stands in a code section.
 bool IsCodeFileName(std::string_view name);

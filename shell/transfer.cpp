@@ -17,7 +17,7 @@ namespace tessera {
 
 namespace {
 
-constexpr int kMsgCannotOpen = 3;        // "¡ El fichero no se ha podido abrir !"
+constexpr int kMsgUnreadableFile = 3;    // "¡ El fichero no se ha podido abrir !"
 constexpr int kMsgNoRoom = 7;            // "¡ No hay espacio suficiente en esa sección !"
 constexpr int kMsgFileExists = 8;        // "Ya existe un archivo llamado : "
 constexpr int kMsgReplaceIt = 9;         // "¿Lo sustituyo por el nuevo?"
@@ -92,9 +92,9 @@ bool PassesGate(const InsertTarget& at, const std::string& entry) {
 
 // The space rule of a patch section for a file of `stored` bytes, new or in place of `existing`.
 bool FitsInPatch(const InsertTarget& at, const TTreeNode* existing, uint64_t stored) {
-  if (at.Parent->Kind() == NodeKind::Section) return stored <= kLargestCodeFile;
+  if (at.Parent->Kind() == NodeKind::Section) return stored <= kSectionBytes;
   const uint64_t section = SectionSize(at.Parent);
-  if (existing == nullptr) return FitsSection(section, stored + kFileEntryBytes);
+  if (existing == nullptr) return FitsSection(section, stored + kFileEntrySize);
   const auto old = static_cast<uint64_t>(std::max<int32_t>(existing->Data().Size, 0));
   return FitsSection(section - std::min(old, section), stored);
 }
@@ -256,13 +256,13 @@ InsertOutcome InsertFiles(TreeCommandContext& ctx, const std::string& folder,
     std::vector<uint8_t> bytes;
     if (ReadFileLimited(dir + entry, static_cast<uint64_t>(kMaxNodeSize), bytes) !=
         ReadStatus::Ok) {
-      ShowError(*app.UserPrompt, app.Messages[kMsgCannotOpen]);
+      ShowError(*app.UserPrompt, app.Messages[kMsgUnreadableFile]);
       ++outcome.Failed;
       continue;
     }
     if (compress && !(patch && IsSystemFileName(name))) bytes = PackData(bytes);
     if (bytes.size() > static_cast<size_t>(kMaxNodeSize)) {
-      ShowError(*app.UserPrompt, app.Messages[kMsgCannotOpen]);
+      ShowError(*app.UserPrompt, app.Messages[kMsgUnreadableFile]);
       ++outcome.Failed;
       continue;
     }

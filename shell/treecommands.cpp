@@ -52,11 +52,12 @@ bool NameFree(const TTreeNode* parent, const std::string& name) {
 // The section gets a directory record of its own as its last child.
 void AddChildDirectory(TreeCommandContext& ctx, TTreeNode* section) {
   const bool room = section->Kind() == NodeKind::Section && !IsCodeSection(*section) &&
-                    section->Count() < kSectionDirectories &&
-                    FitsSection(SectionSize(section), kDirRecordHeadBytes);
+                    section->Count() < kMaxSectionDirectories &&
+                    FitsSection(SectionSize(section), kPatchRecordHead);
   if (room) {
     if (const std::optional<std::string> name = AskDirectoryName(ctx)) {
-      if (!name->empty() && name->size() <= kSectionDirNameLength && NameFree(section, *name)) {
+      if (!name->empty() && name->size() <= static_cast<size_t>(kPatchDirNameLength) &&
+          NameFree(section, *name)) {
         ctx.Tree.BeginUpdate();
         AddNode(nullptr, 0, *name, section, ctx.Tree, NodeKind::Directory);
         ctx.Tree.EndUpdate();
@@ -101,9 +102,9 @@ bool MayDropInImage(const TTreeNode* dragged, const TTreeNode* target) {
 // The bytes that a node takes in a section once laid there.
 uint64_t SectionBytesOf(const TTreeNode* node) {
   if (node->IsFile()) {
-    return kFileEntryBytes + static_cast<uint64_t>(std::max<int32_t>(node->Data().Size, 0));
+    return kFileEntrySize + static_cast<uint64_t>(std::max<int32_t>(node->Data().Size, 0));
   }
-  return kDirRecordHeadBytes + DirSize(node);
+  return kPatchRecordHead + DirSize(node);
 }
 
 bool MayDropInPatch(const TTreeNode* dragged, const TTreeNode* target) {
@@ -118,7 +119,7 @@ bool MayDropInPatch(const TTreeNode* dragged, const TTreeNode* target) {
   // A section's table holds the offsets of 16 directory records; a directory that moves within
   // its own section takes no new one.
   const TTreeNode* to = SectionOf(target);
-  if (to != SectionOf(dragged) && to->Count() >= kSectionDirectories) return false;
+  if (to != SectionOf(dragged) && to->Count() >= kMaxSectionDirectories) return false;
   return fits;
 }
 
@@ -169,7 +170,7 @@ std::string EditNodeLabel(TreeCommandContext& ctx, TTreeNode* node, const std::s
   EditedName edited = CutEditedName(typed);
   // A directory record of a patch section keeps 10 characters of the name.
   if (node->Kind() == NodeKind::Directory && SectionOf(node) != nullptr &&
-      edited.Name.size() > kSectionDirNameLength) {
+      edited.Name.size() > static_cast<size_t>(kPatchDirNameLength)) {
     edited.Valid = false;
   }
   if (!edited.Valid) {

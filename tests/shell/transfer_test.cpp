@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "firmware/pack.h"
+#include "fixtures/patchfile.h"
 #include "fixtures/pioneerimage.h"
 #include "fixtures/plaintree.h"
 #include "fixtures/tempdir.h"
@@ -587,6 +588,71 @@ TEST(Transfer, ExtractedImageGoesBackIntoAnother) {
   ASSERT_TRUE(third->Loaded);
   const std::string difference =
       fixtures::TreeDifference(fixtures::PlainFromTree(a.tree), fixtures::PlainFromTree(c.tree));
+  EXPECT_TRUE(difference.empty()) << difference;
+}
+
+// What the commands let into a patch, the patch writer lays, and the file reads back as the tree.
+TEST(Transfer, APatchFilledToItsLimitsSavesAsTheTreeShows) {
+  using fixtures::PatchSection;
+  PatchSection full{.Number = 0};
+  for (int d = 0; d < 15; ++d) {
+    full.Directories.push_back({"d" + std::to_string(d), {{"f.da0", SampleFileBytes(40, 1)}}});
+  }
+  PatchSection code{.Number = 1, .What = PatchSection::Kind::Code};
+  code.Bytes = fixtures::SampleCodeFile(2000);
+  PatchSection empty{.Number = 2, .What = PatchSection::Kind::Raw};
+  empty.Bytes.assign(32, 0xFF);
+  PatchSection roomy{.Number = 3};
+  roomy.Directories.push_back({"big", {{"big.da0", SampleFileBytes(60000, 2)}}});
+  const fixtures::PatchFile file =
+      fixtures::BuildPatchFile({.Type = 4, .Sections = {full, code, empty, roomy}});
+  TreeSession s(true);
+  s.tree.Clear();
+  auto fw = std::make_unique<TFirmware>("/x/patch.rsc", 4, s.tree, s.app, file.Bytes);
+  ASSERT_TRUE(fw->Loaded) << (s.prompt.Messages.empty() ? "" : s.prompt.Messages[0].Text);
+  s.prompt.Messages.clear();
+  TreeCommandContext ctx{s.app, s.tree, *fw, {}, {}};
+  const std::string s0 = "Secci\xF3n-00", s2 = "Secci\xF3n-02", s3 = "Secci\xF3n-03";
+
+  // The sixteenth directory, then no more.
+  s.Select(s0);
+  s.prompt.InputAnswers = {std::string("sixteen"), std::string("more")};
+  NewDirectory(ctx);
+  NewDirectory(ctx);
+  EXPECT_EQ(s.At(s0)->Count(), 16);
+  EXPECT_EQ(s.prompt.InputsShown.size(), 1u);
+  // Nor by drag and drop from another section.
+  EXPECT_FALSE(DropNode(ctx, s.At(s3 + "/big"), s.At(s0)));
+
+  // Files into the roomy section until it is full: the last one is refused.
+  TempDir disk("patch");
+  std::vector<std::string> entries;
+  for (int i = 0; i < 6; ++i) {
+    entries.push_back("x" + std::to_string(i) + ".da0");
+    WriteDisk(disk, entries.back(), SampleFileBytes(1000, static_cast<uint32_t>(i)));
+  }
+  s.Select(s3 + "/big");
+  const InsertOutcome in = InsertFiles(ctx, disk.path().string(), entries, false);
+  EXPECT_EQ(in.Placed, 5);
+  EXPECT_EQ(s.Texts(), std::vector<std::string>{s.app.Messages[kMsgNoRoom]});
+  EXPECT_LT(SectionSize(s.At(s3)), 65536u);
+
+  // A code file that fills a whole section, into the empty one.
+  WriteDisk(disk, "CANAL_P.RCU", fixtures::SampleCodeFile(65536, 3));
+  s.Select(s2);
+  EXPECT_EQ(InsertFiles(ctx, disk.path().string(), {"CANAL_P.RCU"}, false).Placed, 1);
+
+  const std::string saved = disk.Path("saved.rsc");
+  s.prompt.SaveAnswers.push_back({true, saved, 0, {}});
+  ASSERT_TRUE(fw->Save()) << s.Texts().back();
+  std::vector<uint8_t> bytes;
+  ASSERT_EQ(ReadFileLimited(saved, 1 << 20, bytes), ReadStatus::Ok);
+  TreeSession c(true);
+  c.tree.Clear();
+  TFirmware reopened(saved, 4, c.tree, c.app, bytes);
+  ASSERT_TRUE(reopened.Loaded);
+  const std::string difference =
+      fixtures::TreeDifference(fixtures::PlainFromTree(s.tree), fixtures::PlainFromTree(c.tree));
   EXPECT_TRUE(difference.empty()) << difference;
 }
 
