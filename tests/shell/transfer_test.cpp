@@ -594,18 +594,26 @@ TEST(Transfer, ExtractedImageGoesBackIntoAnother) {
 // What the commands let into a patch, the patch writer lays, and the file reads back as the tree.
 TEST(Transfer, APatchFilledToItsLimitsSavesAsTheTreeShows) {
   using fixtures::PatchSection;
-  PatchSection full{.Number = 0};
+  const auto section = [](int number, PatchSection::Kind kind) {
+    PatchSection p;
+    p.Number = number;
+    p.What = kind;
+    return p;
+  };
+  PatchSection full = section(0, PatchSection::Kind::Directories);
   for (int d = 0; d < 15; ++d) {
     full.Directories.push_back({"d" + std::to_string(d), {{"f.da0", SampleFileBytes(40, 1)}}});
   }
-  PatchSection code{.Number = 1, .What = PatchSection::Kind::Code};
+  PatchSection code = section(1, PatchSection::Kind::Code);
   code.Bytes = fixtures::SampleCodeFile(2000);
-  PatchSection empty{.Number = 2, .What = PatchSection::Kind::Raw};
+  PatchSection empty = section(2, PatchSection::Kind::Raw);
   empty.Bytes.assign(32, 0xFF);
-  PatchSection roomy{.Number = 3};
+  PatchSection roomy = section(3, PatchSection::Kind::Directories);
   roomy.Directories.push_back({"big", {{"big.da0", SampleFileBytes(60000, 2)}}});
-  const fixtures::PatchFile file =
-      fixtures::BuildPatchFile({.Type = 4, .Sections = {full, code, empty, roomy}});
+  fixtures::PatchFileOptions options;
+  options.Type = 4;
+  options.Sections = {full, code, empty, roomy};
+  const fixtures::PatchFile file = fixtures::BuildPatchFile(options);
   TreeSession s(true);
   s.tree.Clear();
   auto fw = std::make_unique<TFirmware>("/x/patch.rsc", 4, s.tree, s.app, file.Bytes);
