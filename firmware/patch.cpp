@@ -41,7 +41,9 @@ PatchDirectoryRecord ReadRecord(ByteView section, uint64_t at, const PatchFamily
   record.Name = section.Str(at, kPatchDirNameLength);
   const uint32_t n = RecordNumber(section, at + 12, family);
   taken += kPatchRecordHead;
-  for (uint64_t j = 0; j < n; ++j) {
+  // Once more is taken than the section holds, the section is no sound one and the rest is not
+  // read.
+  for (uint64_t j = 0; j < n && taken <= kSectionBytes; ++j) {
     const uint64_t entry = at + kPatchRecordHead + kFileEntrySize * j;
     if (!section.Has(entry, kFileEntrySize)) break;
     taken += kFileEntrySize;
@@ -245,7 +247,7 @@ SectionContents ReadSection(ByteView section, const PatchFamily& family) {
   if (IsDirSection(section)) {
     contents.What = SectionContents::Kind::Directories;
     uint64_t taken = 0;
-    for (int d = 0; d < kMaxSectionDirectories; ++d) {
+    for (int d = 0; d < kMaxSectionDirectories && taken <= kSectionBytes; ++d) {
       const uint32_t word =
           family.Order == ByteOrder::Little ? section.LE(2 * d, 2) : section.BE(2 * d, 2);
       if (word == 0 || word == 0xFFFF) break;

@@ -319,8 +319,8 @@ Refusal CheckLaidSections(PatchJob& job) {
   return std::nullopt;
 }
 
-std::vector<uint8_t> PackFile(const PatchJob& job) {
-  if (job.Family.Container == SectionContainer::Plain) return job.Image;
+std::vector<uint8_t> PackFile(PatchJob& job) {
+  if (job.Family.Container == SectionContainer::Plain) return std::move(job.Image);
   const TFirmware& fw = job.Fw;
   std::vector<uint8_t> file = fw.RawFile;
   const auto blocks = FindSectionBlocks(ByteView(file.data(), file.size()), fw.BaseAddress);

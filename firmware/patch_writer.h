@@ -62,8 +62,8 @@ Refusal PlanSections(PatchJob& job);
 Refusal CheckSectionContents(PatchJob& job);
 Refusal LaySections(PatchJob& job);
 Refusal CheckLaidSections(PatchJob& job);
-// The bytes of the file to write.
-std::vector<uint8_t> PackFile(const PatchJob& job);
+// The bytes of the file to write (the plain files take the job's image).
+std::vector<uint8_t> PackFile(PatchJob& job);
 
 struct LaidPatch {
   std::vector<uint8_t> Bytes;

@@ -25,6 +25,7 @@
 #include "editors/windows/imageeditor.h"
 #include "editors/windows/paletteeditor.h"
 #include "editors/windows/visibilitydialog.h"
+#include "firmware/patch.h"
 #include "shell/configuration.h"
 #include "shell/language.h"
 #include "shell/statustext.h"
@@ -572,6 +573,8 @@ void TMainForm::N11Click(int k) {
   if (!loaded) return;
   ApplyLanguageTexts();
   if (toolkit_ != nullptr) toolkit_->Follow(LanguageName(app_, ActiveLanguage(app_)));
+  // A patch's sections are captioned in the language of the moment, from the numbers they carry.
+  CaptionSections(tree_, app_.Messages);
   for (TEditorWindow* e : EditorWindows()) e->CambiaIdioma();
   // The size text is built from the texts of the language: it is written again in the new one.
   ShowSelectionSize();
