@@ -13,8 +13,10 @@
 
 #include "editors/windows/editorwindow.h"
 #include "firmware/pack.h"
+#include "fixtures/patchfile.h"
 #include "fixtures/pioneerimage.h"
 #include "gui/dialogdriver.h"
+#include "gui/shellwindowfixture.h"
 #include "platform/prompt.h"
 #include "shell/configuration.h"
 #include "shell/windows/filecontrols.h"
@@ -30,41 +32,49 @@ using tessera::testing::DialogDriver;
 namespace {
 
 constexpr int kType = 1;
+constexpr int kPatchType = 4;
 
-struct Opened {
-  Opened() : app(prompt) {
-    QDir(dir.path()).mkdir(QStringLiteral("INIs"));
-    StartConfiguration(app, dir.path().toStdString() + "/");
-    prompt.Messages.clear();
-    form = std::make_unique<TMainForm>(app);
+// The main window with an image, or a patch, opened from its folder.
+struct Opened : tessera::testing::ShellWindowFixture {
+  explicit Opened(bool patch = false) {
     form->SetEditorOpener(EditorKind::Hex, [](TTreeNode* node, bool) {
       return new TEditorWindow(EditorKind::Hex, node);
     });
-    fixtures::PioneerImageOptions o;
-    o.Type = kType;
-    o.Directories = fixtures::SampleDirectories(kType, {3, 2});
-    o.SpareSlots = 2;
-    dirs = o.Directories;
-    const fixtures::PioneerImage image = fixtures::BuildPioneerImage(o);
-    const QString path = dir.filePath(QStringLiteral("FW.BIN"));
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(reinterpret_cast<const char*>(image.Bytes.data()), image.FileSize);
-    f.close();
+    dirs = fixtures::SampleDirectories(kType, {3, 2});
+    const std::string path =
+        patch ? WriteFile("PATCH.RSC", fixtures::BuildPatchFile(SamplePatch()).Bytes)
+              : WriteImage("FW.BIN", kType, dirs);
     disk = dir.filePath(QStringLiteral("disk"));
     QDir().mkpath(disk);
     out = dir.filePath(QStringLiteral("out"));
     QDir().mkpath(out);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    prompt.OpenAnswers.push_back({true, path.toStdString(), kType, {}});
-    form->Action(Command::Open)->trigger();
+    Open(path, patch ? kPatchType : kType);
     QVERIFY(form->CurrentFirmware() != nullptr && form->CurrentFirmware()->Loaded);
     // Whatever the font reader said about an image without fonts.
     prompt.Messages.clear();
     loaded = true;
   }
-  ~Opened() { app.FirmwareModified = false; }
+
+  // Sections 0 (a directory), 1 (the code file) and 2 (empty).
+  static fixtures::PatchFileOptions SamplePatch() {
+    fixtures::PatchSection menus;
+    menus.Number = 0;
+    menus.Directories = {{"menus", {{"M.pa0", std::vector<uint8_t>(30, 0x91)}}, false}};
+    fixtures::PatchSection code;
+    code.Number = 1;
+    code.What = fixtures::PatchSection::Kind::Code;
+    code.Bytes = fixtures::SampleCodeFile(1000);
+    fixtures::PatchSection empty;
+    empty.Number = 2;
+    empty.What = fixtures::PatchSection::Kind::Raw;
+    empty.Bytes.assign(32, 0xFF);
+    fixtures::PatchFileOptions o;
+    o.Type = kPatchType;
+    o.Sections = {menus, code, empty};
+    return o;
+  }
 
   TTreeNode* Root() { return form->Tree().GetFirstNode(); }
   TTreeNode* Dir(int i) { return Root()->Child(i); }
@@ -101,10 +111,6 @@ struct Opened {
     return move.isAccepted();
   }
 
-  QTemporaryDir dir;
-  ScriptedPrompt prompt;
-  AppState app;
-  std::unique_ptr<TMainForm> form;
   std::vector<fixtures::FixtureDirectory> dirs;
   QString disk;
   QString out;
@@ -341,6 +347,40 @@ class MainFormTreeTest : public QObject {
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, from + QPoint(0, 30));
     QCOMPARE(o.form->Tree().Selected, other);
     QVERIFY(o.Enabled(Command::DeleteNode));
+  }
+
+  // In a patch the commands keep each section's shape: a new directory goes into a section and
+  // the status bar shows the section's room, the code file moves only into an empty section, and
+  // no other file goes directly into a section.
+  void patchSectionsKeepTheirShape() {
+    Opened o(true);
+    QVERIFY(o.loaded);
+    TTreeNode* menus = o.Root()->Child(0);
+    TTreeNode* code = o.Root()->Child(1);
+    TTreeNode* empty = o.Root()->Child(2);
+    o.Click(menus);
+    QVERIFY(o.Enabled(Command::NewDirectory));
+    o.prompt.InputAnswers.push_back(std::string("nuevo"));
+    o.form->Action(Command::NewDirectory)->trigger();
+    QCOMPARE(menus->Count(), 2);
+    QCOMPARE(menus->Child(1)->Text(), std::string("nuevo"));
+    QCOMPARE(o.RowsShown(menus), 2);
+    QVERIFY(o.form->StatusText().find("Espacio libre en la secci") != std::string::npos);
+    QVERIFY2(
+        o.form->StatusText().find(std::to_string(65535 - SectionSize(menus))) != std::string::npos,
+        o.form->StatusText().c_str());
+
+    o.form->TreeView()->expandAll();
+    TTreeNode* file = menus->Child(0)->Child(0);
+    QVERIFY(!o.Drag(file, empty, true));
+    QCOMPARE(file->Parent(), menus->Child(0));
+    QVERIFY(!o.Drag(code->Child(0), menus, true));
+    TTreeNode* codeFile = code->Child(0);
+    QVERIFY(o.Drag(codeFile, empty, true));
+    QCOMPARE(codeFile->Parent(), empty);
+    QCOMPARE(o.RowsShown(empty), 1);
+    QCOMPARE(o.RowsShown(code), 0);
+    QVERIFY(o.app.FirmwareModified);
   }
 };
 
