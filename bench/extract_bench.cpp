@@ -25,9 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kType = 10;
-constexpr int kDirectories = 16;
-// 125 files a directory: a count of 100 ("d") would read as one more directory record.
-constexpr int kFilesPerDirectory = 125;
 constexpr size_t kFileSize = 1760;
 
 // The image open in a tree, and a folder for the runs.
@@ -39,7 +36,8 @@ struct Workspace {
     fixtures::PioneerImageOptions o;
     o.Type = kType;
     o.FileSize = 0x200000;
-    o.Directories = fixtures::ManyFileDirectories(kDirectories, kFilesPerDirectory, kFileSize);
+    o.Directories = fixtures::ManyFileDirectories(fixtures::kManyDirectories,
+                                                  fixtures::kManyFilesEach, kFileSize);
     // Packed, as most files of an image are.
     for (fixtures::FixtureDirectory& d : o.Directories) {
       for (fixtures::FixtureFile& f : d.Files) f.Data = PackData(f.Data);

@@ -21,9 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kType = 10;
-constexpr int kDirectories = 16;
-// 125 files a directory: a count of 100 ("d") would read as one more directory record.
-constexpr int kFilesPerDirectory = 125;
 constexpr size_t kFileSize = 880;
 
 // The image file, built once in a directory of its own.
@@ -34,7 +31,8 @@ struct Workspace {
     fixtures::PioneerImageOptions o;
     o.Type = kType;
     o.FileSize = 0x200000;
-    o.Directories = fixtures::ManyFileDirectories(kDirectories, kFilesPerDirectory, kFileSize);
+    o.Directories = fixtures::ManyFileDirectories(fixtures::kManyDirectories,
+                                                  fixtures::kManyFilesEach, kFileSize);
     const fixtures::PioneerImage image = fixtures::BuildPioneerImage(o);
     source = (dir / "source.bin").string();
     target = (dir / "target.bin").string();
