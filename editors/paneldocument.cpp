@@ -295,3 +295,57 @@ void PanelDocument::SaveToNode() {
 }
 
 }  // namespace tessera
+
+namespace tessera {
+
+std::string NodeKindOf(const std::string& name) {
+  if (name.size() < 4) return {};
+  std::string kind = name.substr(name.size() - 4, 3);
+  for (char& c : kind) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return kind;
+}
+
+std::vector<std::string> BuscaIconos(const TTreeNode& node) {
+  std::vector<std::string> names;
+  const TTreeNode* parent = node.Parent();
+  if (parent == nullptr) return names;
+  for (int i = 0; i < parent->Count(); ++i) {
+    const TTreeNode* c = parent->Child(i);
+    if (NodeKindOf(c->Text()) == ".ic") names.push_back(NameBeforeDot(c->Text()));
+  }
+  return names;
+}
+
+namespace {
+
+std::vector<std::string> WalkFiles(const TNodeTree& tree, const char* kind, const char* suffix) {
+  std::vector<std::string> entries;
+  const TTreeNode* root = tree.GetFirstNode();
+  if (root == nullptr) return entries;
+  for (int d = 0; d < root->Count(); ++d) {
+    const TTreeNode* dir = root->Child(d);
+    for (int i = 0; i < dir->Count(); ++i) {
+      const TTreeNode* c = dir->Child(i);
+      if (c->Count() > 0) {
+        for (int j = 0; j < c->Count(); ++j) {
+          const TTreeNode* g = c->Child(j);
+          if (NodeKindOf(g->Text()) == kind) {
+            entries.push_back(c->Text() + ":" + NameBeforeDot(g->Text()) + suffix);
+          }
+        }
+      } else if (NodeKindOf(c->Text()) == kind) {
+        entries.push_back(dir->Text() + ":" + NameBeforeDot(c->Text()) + suffix);
+      }
+    }
+  }
+  return entries;
+}
+
+}  // namespace
+
+std::vector<std::string> BuscaPaneles(const TNodeTree& tree) { return WalkFiles(tree, ".pa", ""); }
+std::vector<std::string> BuscaImagenes(const TNodeTree& tree) {
+  return WalkFiles(tree, ".im", ".rf4");
+}
+
+}  // namespace tessera

@@ -148,3 +148,17 @@ class PanelDocument : public EditorDocument {
 };
 
 }  // namespace tessera
+
+namespace tessera {
+
+// A node's kind: the three characters that end one before the last character of its name,
+// lower-cased (".pa" panel, ".im" image, ".ic" icon collection, ".lu" palette).
+std::string NodeKindOf(const std::string& name);
+// The base names of the icon collections beside a node, in tree order.
+std::vector<std::string> BuscaIconos(const TTreeNode& node);
+// The panels of a tree as directory ":" base name (a panel in a subdirectory named by the
+// subdirectory alone), and its images likewise with ".rf4" after the name.
+std::vector<std::string> BuscaPaneles(const TNodeTree& tree);
+std::vector<std::string> BuscaImagenes(const TNodeTree& tree);
+
+}  // namespace tessera
