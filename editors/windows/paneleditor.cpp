@@ -13,12 +13,14 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "editors/windows/colourpicker.h"
+#include "editors/windows/virtualkeyboard.h"
 #include "editors/windows/visibilitydialog.h"
 #include "firmware/nodes.h"
 #include "shell/appstate.h"
@@ -268,7 +270,6 @@ void TForm9::BuildControls() {
   memo1_ = Named<QPlainTextEdit>(p, "Memo1", 4, 446, w - 24, 80);
   bitBtns_[1] = Named<QPushButton>(p, "BitBtn1", w - 18, 446, 22, 22);
   bitBtns_[1]->setText(QStringLiteral("K"));
-  bitBtns_[1]->setEnabled(false);  // the virtual keyboard is not part of this window yet
   combos_[17] = Named<QComboBox>(p, "ComboBox17", 4, 446, w, 22);
   combos_[17]->setEditable(true);
   combos_[17]->lineEdit()->setMaxLength(65535);
@@ -309,6 +310,15 @@ void TForm9::BuildControls() {
     checks_[1 + b] = Named<QCheckBox>(status, "CheckBoxS", 8, 20 + 21 * b, w - 16, 20);
     checks_[1 + b]->setObjectName(QStringLiteral("CheckBox%1").arg(1 + b));
   }
+  auto* font = Named<QGroupBox>(p, "GroupBox3", 4, 452, w, 74);
+  groups_.emplace_back(font, 127);
+  label(font, "Label29", 128, 4, 20, 60);
+  combos_[11] = Named<QComboBox>(font, "ComboBox11", 66, 20, w - 74, 22);
+  combos_[11]->setEditable(true);
+  label(font, "Label30", 129, 4, 46, 60);
+  combos_[12] = Named<QComboBox>(font, "ComboBox12", 66, 46, 50, 22);
+  combos_[12]->setEditable(true);
+  combos_[12]->lineEdit()->setMaxLength(2);
 }
 
 // --- Drawing -------------------------------------------------------------------------------------
@@ -411,6 +421,108 @@ void TForm9::FillPanelPage() {
     const QSignalBlocker quiet(combos_[6]);
     SetEntries(combos_[6], BuscaPaneles(*nodoAbierto->Owner()));
   }
+  // Every font name of the image once, in font order; the sizes of the first, and every size a
+  // widget asks for.
+  const QSignalBlocker quietFonts(combos_[11]);
+  const QSignalBlocker quietSizes(combos_[12]);
+  combos_[11]->clear();
+  if (const TMHWFont* fonts = doc.App().CurrentFonts.get()) {
+    for (int f = 0; f < std::min<int>(fonts->Count, kMaxFonts); ++f) {
+      const QString name = ToQt(fonts->Fonts[static_cast<size_t>(f)].Name);
+      if (combos_[11]->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
+        combos_[11]->addItem(name);
+      }
+    }
+  }
+  combos_[11]->setCurrentIndex(combos_[11]->count() > 0 ? 0 : -1);
+  AnadeTamanos();
+  for (const TWidget& w : panel.Widgets) {
+    const QString size = QString::number(w.FontSize);
+    if (w.FontSize != 0 && combos_[12]->findText(size, Qt::MatchExactly) < 0)
+      combos_[12]->addItem(size);
+  }
+}
+
+void TForm9::AnadeTamanos() {
+  const QSignalBlocker quiet(combos_[12]);
+  const QString keep = combos_[12]->currentText();
+  combos_[12]->clear();
+  const std::string name = FromQt(combos_[11]->currentText());
+  if (const TMHWFont* fonts = Document().App().CurrentFonts.get()) {
+    for (int f = 0; f < std::min<int>(fonts->Count, kMaxFonts); ++f) {
+      const TFontRecord& font = fonts->Fonts[static_cast<size_t>(f)];
+      const QString size = QString::number(font.Size);
+      if (font.Name == name && combos_[12]->findText(size, Qt::MatchExactly) < 0) {
+        combos_[12]->addItem(size);
+      }
+    }
+  }
+  combos_[12]->setEditText(keep);
+}
+
+void TForm9::ComboBox11Change() {
+  PanelDocument& doc = Document();
+  AnadeTamanos();
+  doc.Touch();
+  TWidget* w = Selected();
+  if (w == nullptr) return;
+  if (combos_[12]->findText(combos_[12]->currentText(), Qt::MatchExactly) < 0) {
+    const QSignalBlocker quiet(combos_[12]);
+    combos_[12]->setCurrentIndex(combos_[12]->count() > 0 ? 0 : -1);
+    if (combos_[12]->count() > 0) {
+      w->FontSize = static_cast<uint8_t>(combos_[12]->currentText().toInt() & 0x3F);
+    }
+  }
+  const QString name = combos_[11]->currentText();
+  if (combos_[11]->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
+    combos_[12]->setEnabled(false);
+    return;
+  }
+  combos_[12]->setEnabled(true);
+  std::vector<std::string>& names = doc.Panel().FontNames;
+  const std::string n = FromQt(name);
+  auto it = std::find(names.begin(), names.end(), n);
+  if (it == names.end()) {
+    if (!doc.Panel().AddFontName(n)) return;
+    it = names.end() - 1;
+  }
+  w->FontIndex = static_cast<uint8_t>(it - names.begin());
+  FullRedraw(true);
+  doc.Touch();
+}
+
+void TForm9::ComboBox12Change() {
+  Document().Touch();
+  QLineEdit* edit = combos_[12]->lineEdit();
+  const std::string text = FromQt(edit->text());
+  const FilteredText f = EditarMetodo(text, edit->cursorPosition(), "", false);
+  if (f.Text != text) {
+    edit->setText(ToQt(f.Text));
+    edit->setCursorPosition(f.Caret);
+  }
+  TWidget* w = Selected();
+  if (w != nullptr && !f.Text.empty() &&
+      combos_[12]->findText(edit->text(), Qt::MatchExactly) >= 0) {
+    // The file keeps 6 bits of the size.
+    w->FontSize = static_cast<uint8_t>(edit->text().toInt() & 0x3F);
+  }
+  FullRedraw(true);
+}
+
+void TForm9::BitBtn1Click() {
+  TWidget* w = Selected();
+  if (w == nullptr) return;
+  PanelDocument& doc = Document();
+  TForm12* keyboard = TForm12::Shared(this, doc.App());
+  keyboard->Mostrar(doc.Panel().FindFont(doc.Selected(), doc.App().CurrentFonts.get()));
+  const std::string text = keyboard->AcceptedText();
+  if (text.empty()) return;
+  doc.Touch();
+  memo1_->textCursor().insertText(ToQt(text));
+  std::string all = FromQt(memo1_->toPlainText());
+  std::erase(all, '\r');
+  w->Texts[static_cast<size_t>(doc.Language)] = all;
+  FullRedraw(true);
 }
 
 void TForm9::FillScreens() {
@@ -495,6 +607,17 @@ void TForm9::MuestraDatosElemento() {
     combos_[6]->setEditText(ToQt(w.NextPanel));
   }
   FillStyleList(0);
+  {
+    const std::vector<std::string>& names = doc.Panel().FontNames;
+    std::string name;
+    if (!names.empty()) name = w.FontIndex < names.size() ? names[w.FontIndex] : names[0];
+    const QSignalBlocker quiet(combos_[11]);
+    combos_[11]->setEditText(ToQt(name));
+    combos_[12]->setEnabled(
+        combos_[11]->findText(ToQt(name), Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0);
+    const QSignalBlocker quietSize(combos_[12]);
+    combos_[12]->setEditText(QString::number(w.FontSize));
+  }
   // Text area by type.
   const bool list = w.Type == kWidgetSubPanel || w.Type == kWidgetWindow;
   memo1_->setVisible(!list);
@@ -506,12 +629,8 @@ void TForm9::MuestraDatosElemento() {
                                                       : BuscaImagenes(*nodoAbierto->Owner()));
     combos_[17]->setEditText(ToQt(w.Texts[0]));
   } else {
-    std::string text;
-    for (char c : w.Texts[static_cast<size_t>(doc.Language)]) {
-      if (c == '\n') text.push_back('\r');
-      text.push_back(c);
-    }
-    memo1_->setPlainText(ToQt(text));
+    // The memo's own line break is LF, the one the texts keep.
+    memo1_->setPlainText(ToQt(w.Texts[static_cast<size_t>(doc.Language)]));
   }
   edits_[2]->setText(Hex(w.NextPage, 2));
   edits_[10]->setText(Hex(w.ArrayIndex, 2));
@@ -641,12 +760,7 @@ void TForm9::Connect() {
             Document().Language = std::clamp(combos_[7]->currentIndex(), 0, kPanelLanguages - 1);
             FullRedraw(true);
             if (const TWidget* w = Selected()) {
-              std::string text;
-              for (char c : w->Texts[static_cast<size_t>(Document().Language)]) {
-                if (c == '\n') text.push_back('\r');
-                text.push_back(c);
-              }
-              memo1_->setPlainText(ToQt(text));
+              memo1_->setPlainText(ToQt(w->Texts[static_cast<size_t>(Document().Language)]));
             }
           }));
   connect(edits_[12], &QLineEdit::textChanged, this,
@@ -691,10 +805,18 @@ void TForm9::Connect() {
   for (int c = 0; c < 3; ++c) {
     connect(bitBtns_[2 + c], &QPushButton::clicked, this, guarded([this, c] { ColourClick(c); }));
   }
+  connect(combos_[11]->lineEdit(), &QLineEdit::textEdited, this,
+          guarded([this] { ComboBox11Change(); }));
+  connect(combos_[11], &QComboBox::activated, this, guarded([this] { ComboBox11Change(); }));
+  connect(combos_[12]->lineEdit(), &QLineEdit::textEdited, this,
+          guarded([this] { ComboBox12Change(); }));
+  connect(combos_[12], &QComboBox::activated, this, guarded([this] { ComboBox12Change(); }));
+  connect(bitBtns_[1], &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
+  memo1_->installEventFilter(this);
   connect(memo1_, &QPlainTextEdit::textChanged, this, guarded([this] {
             Document().Touch();
             TWidget* w = Selected();
-            if (w == nullptr || !memo1_->isVisibleTo(this)) return;
+            if (w == nullptr || memo1_->isHidden()) return;
             std::string text = FromQt(memo1_->toPlainText());
             std::erase(text, '\r');
             w->Texts[static_cast<size_t>(Document().Language)] = text;
@@ -1041,6 +1163,14 @@ void TForm9::RedibujaIcono(const std::string& iconKey) {
 void TForm9::closeEvent(QCloseEvent* event) {
   Guarded([&] { CommitPending(); });
   TEditorWindow::closeEvent(event);
+}
+
+bool TForm9::eventFilter(QObject* watched, QEvent* event) {
+  // Leaving the memo draws the whole panel again.
+  if (watched == memo1_ && event->type() == QEvent::FocusOut) {
+    Guarded([&] { FullRedraw(true); });
+  }
+  return TEditorWindow::eventFilter(watched, event);
 }
 
 void TForm9::changeEvent(QEvent* event) {

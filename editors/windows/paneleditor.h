@@ -78,6 +78,7 @@ class TForm9 : public TEditorWindow {
   QCheckBox* CheckBox(int n) const { return checks_[static_cast<size_t>(n)]; }
   QSlider* TrackBar(int n) const { return tracks_[static_cast<size_t>(n)]; }
   QPlainTextEdit* Memo1() const { return memo1_; }
+  QPushButton* BitBtn(int n) const { return bitBtns_[static_cast<size_t>(n)]; }
   QTabWidget* PageControl1() const { return pages_; }
   QLabel* CoordinateLabel(int n) const { return hexLabels_[static_cast<size_t>(n)]; }
   const TBordeAnimado* Frame() const { return frame_.get(); }
@@ -88,6 +89,7 @@ class TForm9 : public TEditorWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
@@ -128,6 +130,10 @@ class TForm9 : public TEditorWindow {
   void Button7Click();
   void Button5Click();
   void ColourClick(int which);
+  void BitBtn1Click();
+  void AnadeTamanos();
+  void ComboBox11Change();
+  void ComboBox12Change();
   void NewStyle();
   void DeleteStyle();
   TWidget* Selected();

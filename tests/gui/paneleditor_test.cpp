@@ -14,7 +14,9 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -295,6 +297,59 @@ class PanelEditorTest : public QObject {
     QCOMPARE(saved->Widgets[1].Y2, 89);
   }
 
+  void propertiesWriteIntoTheSelectedWidget() {
+    Opened o;
+    TForm9* editor = o.DoubleClick("MENU.pan");
+    QVERIFY(editor != nullptr);
+    Choose(editor->ComboBox(2), 2);  // the button: up to 3 styles
+    QVERIFY(editor->BitBtn(5)->isEnabled());
+    QVERIFY(!editor->BitBtn(6)->isEnabled());
+    QTest::mouseClick(editor->BitBtn(5), Qt::LeftButton);
+    QTest::mouseClick(editor->BitBtn(5), Qt::LeftButton);
+    QCOMPARE(Entries(editor->ComboBox(9)), (QStringList{"01", "02", "03"}));
+    QCOMPARE(editor->ComboBox(9)->currentIndex(), 2);
+    QVERIFY(!editor->BitBtn(5)->isEnabled());
+    QVERIFY(editor->BitBtn(6)->isEnabled());
+    // Style 03 gets border type 4 and a second width, which only types 4 and 5 have.
+    QVERIFY(!editor->TrackBar(2)->isEnabled());
+    Choose(editor->ComboBox(13), 4);
+    QVERIFY(editor->TrackBar(2)->isEnabled());
+    editor->TrackBar(2)->setValue(7);
+    // The key "OK", priority 15, status bit 2, two lines of text.
+    Choose(editor->ComboBox(8), 29);
+    Choose(editor->ComboBox(5), 15);
+    editor->CheckBox(3)->setChecked(true);
+    editor->Memo1()->setFocus();
+    QTest::keyClicks(editor->Memo1(), "AB");
+    QTest::keyClick(editor->Memo1(), Qt::Key_Return);
+    QTest::keyClicks(editor->Memo1(), "C");
+    QVERIFY(editor->Modified());
+    QTest::mouseClick(editor->Button(1), Qt::LeftButton);
+    QVERIFY(o.Closed("MENU.pan"));
+    const auto saved = o.Saved("MENU.pan");
+    const TWidget& w = saved->Widgets[2];
+    QCOMPARE(w.Styles.size(), size_t{3});
+    QCOMPARE(int(w.Styles[2].BorderType), 4);
+    QCOMPARE(int(w.Styles[2].BorderWidth2), 7);
+    QCOMPARE(int(w.Styles[0].BorderWidth1), 1);
+    QCOMPARE(w.Key, 630);
+    QCOMPARE(int(w.Priority), 15);
+    QCOMPARE(int(w.StatusBits), 4);
+    QCOMPARE(w.Texts[0], std::string("AB\nC"));
+
+    // Read back: "Ninguna" stores no key; the text shows as two lines again.
+    TForm9* again = o.DoubleClick("MENU.pan");
+    QVERIFY(again != nullptr);
+    Choose(again->ComboBox(2), 2);
+    QCOMPARE(again->ComboBox(8)->currentText(), QStringLiteral("OK"));
+    QCOMPARE(again->Memo1()->toPlainText(), QStringLiteral("AB\nC"));
+    QVERIFY(!again->Modified());
+    Choose(again->ComboBox(8), 30);
+    QVERIFY(again->Modified());
+    QTest::mouseClick(again->Button(1), Qt::LeftButton);
+    QCOMPARE(o.Saved("MENU.pan")->Widgets[2].Key, 0);
+  }
+
   void closingAsks_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("closes");
@@ -381,9 +436,13 @@ class PanelEditorTest : public QObject {
     editor->PageControl1()->setCurrentIndex(1);
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/pictures");
     QDir().mkpath(dir);
-    const QString file = dir + QStringLiteral("/paneleditor.png");
-    QVERIFY(editor->SubWindow()->grab().save(file));
-    QVERIFY(QImage(file).width() >= 792);
+    const QImage shot = editor->SubWindow()->grab().toImage();
+    QVERIFY(shot.width() >= 792 && shot.height() >= 578);
+    // Written whole under its name, so that runs side by side never see half a file.
+    QSaveFile file(dir + QStringLiteral("/paneleditor.png"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(shot.save(&file, "PNG"));
+    QVERIFY(file.commit());
   }
 };
 
