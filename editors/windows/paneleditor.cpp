@@ -23,6 +23,7 @@
 #include "editors/windows/virtualkeyboard.h"
 #include "editors/windows/visibilitydialog.h"
 #include "firmware/nodes.h"
+#include "resources/iconlib.h"
 #include "shell/appstate.h"
 #include "shell/windows/qttext.h"
 
@@ -618,17 +619,50 @@ void TForm9::MuestraDatosElemento() {
     const QSignalBlocker quietSize(combos_[12]);
     combos_[12]->setEditText(QString::number(w.FontSize));
   }
-  // Text area by type.
-  const bool list = w.Type == kWidgetSubPanel || w.Type == kWidgetWindow;
-  memo1_->setVisible(!list);
-  bitBtns_[1]->setVisible(!list);
-  combos_[17]->setVisible(list);
-  if (list) {
+  // Text area by type: a list of panels, icons or images, or the memo. An icon box whose
+  // collection is not beside the panel keeps the text area it had.
+  const MessageTable& m = doc.App().Messages;
+  std::vector<std::string> entries;
+  bool list = w.Type == kWidgetSubPanel || w.Type == kWidgetWindow;
+  bool keep = false;
+  if (w.Type == kWidgetSubPanel) {
+    entries = BuscaPaneles(*nodoAbierto->Owner());
+    textMsg_ = 46;
+  } else if (w.Type == kWidgetWindow) {
+    entries = BuscaImagenes(*nodoAbierto->Owner());
+    textMsg_ = 47;
+  } else if (w.Type == kWidgetIconBox) {
+    TTreeNode* parent = nodoAbierto->Parent();
+    TTreeNode* found = parent != nullptr && parent->Count() > 0
+                           ? FindChild(parent->Child(0), doc.Panel().IconCollection + ".ic", false)
+                           : nullptr;
+    std::unique_ptr<TMHWIconLib> icons = found != nullptr ? TMHWIconLib::Create(found) : nullptr;
+    if (icons != nullptr) {
+      for (const TIconEntry& icon : icons->Icons()) entries.push_back(icon.Name);
+      textMsg_ = 45;
+      list = true;
+    } else {
+      keep = true;
+    }
+  } else {
+    textMsg_ = 48;
+  }
+  textLabel_->setText(ToQt(m[textMsg_]));
+  if (keep) {
+    // Left as it was.
+  } else if (list) {
+    memo1_->setVisible(false);
+    bitBtns_[1]->setVisible(false);
+    combos_[17]->setVisible(true);
     const QSignalBlocker quiet(combos_[17]);
-    SetEntries(combos_[17], w.Type == kWidgetSubPanel ? BuscaPaneles(*nodoAbierto->Owner())
-                                                      : BuscaImagenes(*nodoAbierto->Owner()));
+    SetEntries(combos_[17], entries);
+    combos_[17]->setCurrentIndex(
+        combos_[17]->findText(ToQt(w.Texts[0]), Qt::MatchExactly | Qt::MatchCaseSensitive));
     combos_[17]->setEditText(ToQt(w.Texts[0]));
   } else {
+    memo1_->setVisible(true);
+    bitBtns_[1]->setVisible(true);
+    combos_[17]->setVisible(false);
     // The memo's own line break is LF, the one the texts keep.
     memo1_->setPlainText(ToQt(w.Texts[static_cast<size_t>(doc.Language)]));
   }
@@ -1128,11 +1162,7 @@ void TForm9::CambiaIdioma() {
   for (int j = 0; j < 3; ++j) combos_[16]->setItemText(j, ToQt(m[201 + j]));
   bitBtns_[5]->setToolTip(ToQt(m[204]));
   bitBtns_[6]->setToolTip(ToQt(m[205]));
-  const TWidget* w = Selected();
-  int textMsg = 48;
-  if (w != nullptr && w->Type == kWidgetSubPanel) textMsg = 46;
-  if (w != nullptr && w->Type == kWidgetWindow) textMsg = 47;
-  textLabel_->setText(ToQt(m[textMsg]));
+  textLabel_->setText(ToQt(m[textMsg_]));
 }
 
 void TForm9::Redibuja(const std::string& paletteKey) {

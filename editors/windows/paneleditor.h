@@ -152,6 +152,7 @@ class TForm9 : public TEditorWindow {
   std::array<QPushButton*, 7> bitBtns_{};
   std::array<QLabel*, 4> hexLabels_{};
   QLabel* textLabel_ = nullptr;
+  int textMsg_ = 48;  // the text area's label: "Texto :", "Panel :", "Icono :" or "Imagen :"
   std::vector<std::pair<QLabel*, int>> labels_;
   std::vector<std::pair<QGroupBox*, int>> groups_;
   Bitmap picture_{kPanelWidth, kPanelHeight, 24};

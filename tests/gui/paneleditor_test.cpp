@@ -64,15 +64,23 @@ testing::WidgetSpec Box(uint8_t type, uint16_t x1, uint16_t y1, uint16_t x2, uin
   return w;
 }
 
-// A full-screen panel box, a text box at (40,40)-(139,89) and a button at (300,200)-(379,239).
+// A full-screen panel box, a text box at (40,40)-(139,89), a button at (300,200)-(379,239) and
+// an icon box of the collection beside the panel at (450,300)-(499,339).
 testing::PanelSpec MenuPanel() {
   testing::PanelSpec spec;
   spec.Initialization = 0x1234;
   spec.Name = "MENU";
+  spec.Icons = "MENU";
+  testing::WidgetSpec icon = Box(kWidgetIconBox, 450, 300, 499, 339, 12, "ICON");
+  icon.Texts = {"MOON"};
   spec.Widgets = {Box(kWidgetPanbox, 0, 0, 575, 485, 1, "BACK"),
                   Box(kWidgetTextBox, 40, 40, 139, 89, 5, "TITLE"),
-                  Box(kWidgetButton, 300, 200, 379, 239, 9, "OKBTN")};
+                  Box(kWidgetButton, 300, 200, 379, 239, 9, "OKBTN"), icon};
   return spec;
+}
+
+std::vector<testing::IconSpec> Icons() {
+  return {{"SUN", 4, 2, {0x11, 0x22, 0x33, 0x44}}, {"MOON", 2, 2, {0x5A, 0xA5}}};
 }
 
 Bytes Unpacked(const TTreeNode* node) {
@@ -95,7 +103,8 @@ struct Opened {
     o.FileSize = 0x120000;
     std::vector<fixtures::FixtureFile> files = {
         {"MENU.pan", packed(testing::PanelFile(MenuPanel()))},
-        {"EMPTY.pan", packed(testing::PanelFile(empty))}};
+        {"EMPTY.pan", packed(testing::PanelFile(empty))},
+        {"MENU.ico", packed(testing::IconCollectionFile(Icons()))}};
     if (withPalette) files.push_back({"MENU.lut", packed(testing::PaletteFile(Colours()))});
     o.Directories = {{"MAIN", files, false}};
     o.SpareSlots = 2;
@@ -190,7 +199,9 @@ class PanelEditorTest : public QObject {
              QStringLiteral("Editor de paneles - MAIN:MENU.pan"));
     QCOMPARE(editor->ComboBox(4)->currentText(), QStringLiteral("MAIN:MENU.lut"));
     QCOMPARE(Entries(editor->ComboBox(1)), QStringList{"00"});
-    QCOMPARE(Entries(editor->ComboBox(2)), (QStringList{"0", "1", "2"}));
+    QCOMPARE(Entries(editor->ComboBox(2)), (QStringList{"0", "1", "2", "3"}));
+    QCOMPARE(Entries(editor->ComboBox(15)), QStringList{"MENU"});
+    QCOMPARE(editor->ComboBox(15)->currentText(), QStringLiteral("MENU"));
     QCOMPARE(editor->ComboBox(2)->currentIndex(), 0);
     QCOMPARE(editor->Edit(3)->text(), QStringLiteral("1234"));
     QCOMPARE(editor->Edit(9)->text(), QStringLiteral("BACK"));
@@ -239,7 +250,7 @@ class PanelEditorTest : public QObject {
     QVERIFY(o.app.FirmwareModified);
     const auto saved = o.Saved("MENU.pan");
     QVERIFY(saved != nullptr);
-    QCOMPARE(saved->Widgets.size(), size_t{3});
+    QCOMPARE(saved->Widgets.size(), size_t{4});
     TWidget moved = original->Widgets[1];
     moved.X1 = 150;
     moved.Y1 = 150;
@@ -348,6 +359,26 @@ class PanelEditorTest : public QObject {
     QVERIFY(again->Modified());
     QTest::mouseClick(again->Button(1), Qt::LeftButton);
     QCOMPARE(o.Saved("MENU.pan")->Widgets[2].Key, 0);
+  }
+
+  void theTextAreaFollowsTheType() {
+    Opened o;
+    TForm9* editor = o.DoubleClick("MENU.pan");
+    QVERIFY(editor != nullptr);
+    editor->PageControl1()->setCurrentIndex(1);
+    Choose(editor->ComboBox(2), 3);  // the icon box: the icons of MENU.ico
+    QVERIFY(editor->ComboBox(17)->isVisible());
+    QVERIFY(!editor->Memo1()->isVisible());
+    QCOMPARE(Entries(editor->ComboBox(17)), (QStringList{"SUN", "MOON"}));
+    QCOMPARE(editor->ComboBox(17)->currentText(), QStringLiteral("MOON"));
+    QVERIFY(!editor->Modified());
+    Choose(editor->ComboBox(17), 0);
+    QVERIFY(editor->Modified());
+    Choose(editor->ComboBox(2), 1);  // the text box: the memo
+    QVERIFY(editor->Memo1()->isVisible());
+    QVERIFY(!editor->ComboBox(17)->isVisible());
+    QTest::mouseClick(editor->Button(1), Qt::LeftButton);
+    QCOMPARE(o.Saved("MENU.pan")->Widgets[3].Texts[0], std::string("SUN"));
   }
 
   void closingAsks_data() {
