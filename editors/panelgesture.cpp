@@ -28,6 +28,21 @@ Bounds BoundsOf(const TMHWPanel& panel, int widget) {
   return {w0.X1, w0.Y1, w0.X2, w0.Y2};
 }
 
+// A rectangle whose far edge reaches the bound is moved back to end on it, keeping its size; one
+// larger than the bounds keeps its near edge on the near bound and is cut.
+void PushBackInside(Rect& r, const Bounds& b) {
+  const int32_t width = r.Right - r.Left;
+  const int32_t height = r.Bottom - r.Top;
+  if (r.Right >= b.MaxX) {
+    r.Right = b.MaxX;
+    r.Left = std::max(r.Right - width, b.MinX);
+  }
+  if (r.Bottom >= b.MaxY) {
+    r.Bottom = b.MaxY;
+    r.Top = std::max(r.Bottom - height, b.MinY);
+  }
+}
+
 }  // namespace
 
 Rect ScreenRect(const TMHWPanel& panel, int widget) { return panel.DrawingRect(widget); }
@@ -160,14 +175,7 @@ bool CanvasGesture::Move(TMHWPanel& panel, std::span<const int> list, int select
     n.Top = std::max(SnapDown(n.Top, step), b.MinY);
     n.Right = n.Left + width;
     n.Bottom = n.Top + height;
-    if (n.Right >= b.MaxX) {
-      n.Right = b.MaxX;
-      n.Left = std::max(n.Right - width, b.MinX);
-    }
-    if (n.Bottom >= b.MaxY) {
-      n.Bottom = b.MaxY;
-      n.Top = std::max(n.Bottom - height, b.MinY);
-    }
+    PushBackInside(n, b);
   } else if (Edge == GrabbedEdge::Top) {
     y = std::clamp(y, 0, kH - 1);
     n.Top = std::max(SnapDown(y - OffsetTop, step), b.MinY);
@@ -213,16 +221,7 @@ void PlaceClone(TMHWPanel& panel, int copy) {
   if (copy < 0 || static_cast<size_t>(copy) >= panel.Widgets.size()) return;
   const Bounds b = BoundsOf(panel, copy);
   Rect r = ScreenRect(panel, copy);
-  const int32_t width = r.Right - r.Left;
-  const int32_t height = r.Bottom - r.Top;
-  if (r.Right >= b.MaxX) {
-    r.Right = b.MaxX;
-    r.Left = std::max(r.Right - width, b.MinX);
-  }
-  if (r.Bottom >= b.MaxY) {
-    r.Bottom = b.MaxY;
-    r.Top = std::max(r.Bottom - height, b.MinY);
-  }
+  PushBackInside(r, b);
   StoreScreenRect(panel, copy, r);
 }
 

@@ -27,6 +27,7 @@
 #include "fixtures/panelfixture.h"
 #include "fixtures/pioneerimage.h"
 #include "fixtures/resourcefixture.h"
+#include "fixtures/treesearch.h"
 #include "platform/prompt.h"
 #include "shell/configuration.h"
 #include "shell/windows/mainform.h"
@@ -123,18 +124,7 @@ struct Opened {
   }
   ~Opened() { app.FirmwareModified = false; }
 
-  TTreeNode* Node(const std::string& name) const {
-    std::vector<TTreeNode*> stack;
-    TNodeTree& t = form->Tree();
-    for (int i = 0; i < t.TopCount(); ++i) stack.push_back(t.Top(i));
-    while (!stack.empty()) {
-      TTreeNode* n = stack.back();
-      stack.pop_back();
-      if (n->Text() == name) return n;
-      for (int i = 0; i < n->Count(); ++i) stack.push_back(n->Child(i));
-    }
-    return nullptr;
-  }
+  TTreeNode* Node(const std::string& name) const { return testing::NodeNamed(form->Tree(), name); }
   TForm9* DoubleClick(const std::string& name) {
     QTreeView* view = form->TreeView();
     const QModelIndex at = static_cast<TreeModel*>(view->model())->IndexOf(Node(name));
