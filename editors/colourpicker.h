@@ -69,8 +69,8 @@ class ColourPickerState {
   int Result() const { return Selected + 1; }
 };
 
-// The screen-visibility mask of a widget: bit n set means the widget shows on screen n (0 to
-// kScreenCount - 1, the panel's screens).
+// The screen-visibility mask of a widget (kScreenCount screens): bit n set means the widget shows
+// on screen n.
 std::array<bool, kScreenCount> ScreensOfMask(uint32_t mask);
 uint32_t MaskOfScreens(const std::array<bool, kScreenCount>& screens);
 
