@@ -351,6 +351,31 @@ class PanelEditorTest : public QObject {
     QCOMPARE(o.Saved("MENU.pan")->Widgets[2].Key, 0);
   }
 
+  void theGridFromStepThree() {
+    Opened o;
+    TForm9* editor = o.DoubleClick("MENU.pan");
+    QVERIFY(editor != nullptr);
+    QCheckBox* grid = editor->CheckBox(14);
+    for (int step : {1, 2}) {
+      editor->TrackBar(3)->setValue(step);
+      QVERIFY(!grid->isEnabled());
+      QVERIFY(!grid->isChecked());
+    }
+    editor->TrackBar(3)->setValue(3);
+    QVERIFY(grid->isEnabled());
+    grid->setChecked(true);
+    const QImage& canvas = editor->Image1()->Picture();
+    QCOMPARE(canvas.pixelColor(303, 201), QColor(Qt::white));
+    QCOMPARE(canvas.pixelColor(304, 201), Colour(9));
+    QCOMPARE(canvas.pixelColor(303, 202), Colour(9));
+    QCOMPARE(editor->TrackBar(3)->toolTip(), QStringLiteral("3"));
+    // Back below 3 the box clears itself and the dots go.
+    editor->TrackBar(3)->setValue(2);
+    QVERIFY(!grid->isChecked());
+    QCOMPARE(editor->Image1()->Picture().pixelColor(303, 201), Colour(9));
+    QVERIFY(!editor->Modified());
+  }
+
   void theTextAreaFollowsTheType() {
     Opened o;
     TForm9* editor = o.DoubleClick("MENU.pan");
