@@ -585,6 +585,14 @@ void TForm9::MuestraEstilo(int widget) {
   tracks_[2]->setValue(s->BorderWidth2);
   tracks_[2]->setToolTip(QString::number(s->BorderWidth2));
   tracks_[2]->setEnabled(s->BorderType > kBorderSunken);
+  // The colour buttons show the text, border and fill colours.
+  const PaletteEntries& colours = Document().Palettes().Entries();
+  const uint8_t values[] = {s->TextColour, s->BorderColour, s->FillColour};
+  for (size_t i = 0; i < 3; ++i) {
+    const TPaletteEntry& c = colours[values[i] & 15];
+    bitBtns_[2 + i]->setStyleSheet(
+        QStringLiteral("background-color: rgb(%1, %2, %3)").arg(c.R).arg(c.G).arg(c.B));
+  }
 }
 
 void TForm9::MuestraDatosElemento() {
@@ -1114,6 +1122,7 @@ void TForm9::ColourClick(int which) {
   if (chosen < 0 || chosen >= kPaletteEntries || chosen == *value) return;
   *value = static_cast<uint8_t>(chosen);
   Document().Modified = true;
+  MuestraEstilo(Document().Selected());
   FullRedraw(true);
 }
 
