@@ -80,6 +80,16 @@ testing::PanelSpec MenuPanel() {
   return spec;
 }
 
+// 184 small widgets: one more than a panel may hold while the option says so.
+testing::PanelSpec BigPanel() {
+  testing::PanelSpec spec;
+  spec.Widgets.push_back(Box(kWidgetPanbox, 0, 0, 575, 485, 1, "BACK"));
+  for (uint16_t i = 1; i < 184; ++i) {
+    spec.Widgets.push_back(Box(kWidgetFrame, i, 10, i + 3, 13, 2, "F"));
+  }
+  return spec;
+}
+
 std::vector<testing::IconSpec> Icons() {
   return {{"SUN", 4, 2, {0x11, 0x22, 0x33, 0x44}}, {"MOON", 2, 2, {0x5A, 0xA5}}};
 }
@@ -105,7 +115,8 @@ struct Opened {
     std::vector<fixtures::FixtureFile> files = {
         {"MENU.pan", packed(testing::PanelFile(MenuPanel()))},
         {"EMPTY.pan", packed(testing::PanelFile(empty))},
-        {"MENU.ico", packed(testing::IconCollectionFile(Icons()))}};
+        {"MENU.ico", packed(testing::IconCollectionFile(Icons()))},
+        {"BIG.pan", packed(testing::PanelFile(BigPanel()))}};
     if (withPalette) files.push_back({"MENU.lut", packed(testing::PaletteFile(Colours()))});
     o.Directories = {{"MAIN", files, false}};
     o.SpareSlots = 2;
@@ -349,6 +360,29 @@ class PanelEditorTest : public QObject {
     QVERIFY(again->Modified());
     QTest::mouseClick(again->Button(1), Qt::LeftButton);
     QCOMPARE(o.Saved("MENU.pan")->Widgets[2].Key, 0);
+  }
+
+  void moreThan183WidgetsAreKeptFromSaving() {
+    Opened o;
+    o.app.Limitarpanelescon183elementos1 = true;
+    TForm9* editor = o.DoubleClick("BIG.pan");
+    QVERIFY2(editor != nullptr, "the editor opens all the same");
+    QCOMPARE(o.prompt.Messages.size(), size_t{1});
+    QCOMPARE(o.prompt.Messages[0].Icon, MsgIcon::Warning);
+    const Bytes before = Unpacked(o.Node("BIG.pan"));
+    QTest::mouseClick(editor->Button(1), Qt::LeftButton);
+    QCOMPARE(o.prompt.Messages.size(), size_t{2});
+    QCOMPARE(o.prompt.Messages[1].Icon, MsgIcon::Error);
+    QVERIFY(o.prompt.Messages[1].Text.find("183") != std::string::npos);
+    QVERIFY(!o.Closed("BIG.pan"));
+    QCOMPARE(Unpacked(o.Node("BIG.pan")), before);
+    // One widget less and OK saves.
+    Choose(editor->ComboBox(2), 183);
+    QTest::mouseClick(editor->Button(4), Qt::LeftButton);
+    QCOMPARE(editor->ComboBox(2)->currentIndex(), 182);
+    QTest::mouseClick(editor->Button(1), Qt::LeftButton);
+    QVERIFY(o.Closed("BIG.pan"));
+    QCOMPARE(o.Saved("BIG.pan")->Widgets.size(), size_t{183});
   }
 
   void theGridFromStepThree() {
