@@ -26,6 +26,7 @@
 #include "editors/windows/iconeditor.h"
 #include "editors/windows/imageeditor.h"
 #include "editors/windows/paletteeditor.h"
+#include "editors/windows/paneleditor.h"
 #include "editors/windows/scriptviewer.h"
 #include "editors/windows/stringlisteditor.h"
 #include "editors/windows/virtualkeyboard.h"
@@ -155,6 +156,8 @@ TMainForm::TMainForm(AppState& app, QWidget* parent)
                   [this](TTreeNode* node, bool) { return OpenImageEditor(node); });
   SetEditorOpener(EditorKind::IconCollection,
                   [this](TTreeNode* node, bool) { return OpenIconLibraryEditor(node); });
+  SetEditorOpener(EditorKind::Panel,
+                  [this](TTreeNode* node, bool) { return TForm9::Create(*this, node, form13_); });
   // The hex editor's find dialog serves every hex window of the run.
   TForm8::Shared(this, app_.Messages);
   SetEditorOpener(EditorKind::Hex, [this](TTreeNode* node, bool decompress) {
