@@ -34,24 +34,7 @@ struct Workspace {
     fixtures::PioneerImageOptions o;
     o.Type = kType;
     o.FileSize = 0x200000;
-    for (int d = 0; d < kDirectories; ++d) {
-      fixtures::FixtureDirectory directory;
-      directory.Name = "DIR" + std::to_string(d);
-      for (int f = 0; f < kFilesPerDirectory; ++f) {
-        fixtures::FixtureFile file;
-        file.Name = "F";
-        file.Name += std::to_string(d);
-        file.Name += 'N';
-        file.Name += std::to_string(f);
-        file.Name += ".da0";
-        file.Data.resize(kFileSize + static_cast<size_t>(f % 7));
-        for (size_t i = 0; i < file.Data.size(); ++i) {
-          file.Data[i] = static_cast<uint8_t>(0x80 + (i * 31 + static_cast<size_t>(f)) % 0x7F);
-        }
-        directory.Files.push_back(std::move(file));
-      }
-      o.Directories.push_back(std::move(directory));
-    }
+    o.Directories = fixtures::ManyFileDirectories(kDirectories, kFilesPerDirectory, kFileSize);
     const fixtures::PioneerImage image = fixtures::BuildPioneerImage(o);
     source = (dir / "source.bin").string();
     target = (dir / "target.bin").string();

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "firmware/patch.h"
+#include "firmware/patch_writer.h"
 #include "firmware/pioneer.h"
 #include "firmware/pioneer_writer.h"
 
@@ -22,10 +24,10 @@ const std::array<FamilyRow, 14> kFamilies = {{
     {.Family = L::SonyTS1A},
     {.Family = L::SonyTS2},
     {.Family = L::SonyTS3},
-    {.Family = L::PatchPioneer},
-    {.Family = L::PatchPhilips},
-    {.Family = L::PatchSony},
-    {.Family = L::PatchStrong},
+    {.Family = L::PatchPioneer, .Load = LoadPatchPioneer, .Save = SavePatchPioneer},
+    {.Family = L::PatchPhilips, .Load = LoadPatchPhilips, .Save = SavePatchPhilips},
+    {.Family = L::PatchSony, .Load = LoadPatchSony, .Save = SavePatchSony},
+    {.Family = L::PatchStrong, .Load = LoadPatchStrong, .Save = SavePatchStrong},
 }};
 
 }  // namespace

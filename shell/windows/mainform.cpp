@@ -30,6 +30,7 @@
 #include "shell/statustext.h"
 #include "shell/windows/commandicons.h"
 #include "shell/windows/comparewindow.h"
+#include "shell/windows/hetreeview.h"
 #include "shell/windows/informationwindow.h"
 #include "shell/windows/qttext.h"
 #include "shell/windows/searchwindow.h"
@@ -116,12 +117,11 @@ TMainForm::TMainForm(AppState& app, QWidget* parent)
   setObjectName(QStringLiteral("MainForm"));
   model_ = std::make_unique<TreeModel>(tree_);
 
-  treeView_ = new QTreeView;
+  treeView_ = new THETreeView;
   treeView_->setObjectName(QStringLiteral("HETreeView1"));
   treeView_->setHeaderHidden(true);
   treeView_->setModel(model_.get());
   treeView_->setSelectionMode(QAbstractItemView::SingleSelection);
-  treeView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   treeView_->installEventFilter(this);
 
   mdi_ = new QMdiArea;
@@ -159,6 +159,7 @@ TMainForm::TMainForm(AppState& app, QWidget* parent)
   form21_ = new TForm21(*this);
 
   BuildActions();
+  BuildTreeCommands();
   BuildToolBar();
   BuildMenus();
   ApplyLanguageTexts();
@@ -224,6 +225,13 @@ void TMainForm::BuildActions() {
   on(Command::Exit, [this] { close(); });
   on(Command::HexDecompressed, [this] { OpenHexEditor(true); });
   on(Command::HexPlain, [this] { OpenHexEditor(false); });
+  on(Command::DeleteNode, [this] { ToolButton8Click(); });
+  on(Command::NewDirectory, [this] { ToolButton7Click(); });
+  on(Command::InsertCompressed, [this] { InsertPickedFiles(true); });
+  on(Command::InsertPlain, [this] { InsertPickedFiles(false); });
+  on(Command::ExtractDecompressed, [this] { ExtractSelectedNode(true); });
+  on(Command::ExtractPlain, [this] { ExtractSelectedNode(false); });
+  on(Command::About, [this] { HelpAbout1Execute(); });
   on(Command::FontEditor, [this] { ToolButton10Click(); });
   on(Command::Information, [this] { ToolButton22Click(); });
   on(Command::Search, [this] { ToolButton24Click(); });
