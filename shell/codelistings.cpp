@@ -17,7 +17,6 @@ namespace {
 constexpr int kMsgSaving = 33;      // "Guardando..."
 constexpr int kMsgDirectory = 296;  // "Directorio :"
 constexpr int kMsgScript = 297;     // "Script :"
-constexpr char kCannotWriteMessage[] = "\xA1 El fichero no se ha podido escribir !";
 const std::string kSeparator(41, '-');
 
 std::string ParentName(const TTreeNode* node) {
@@ -127,7 +126,7 @@ bool ExtractAllCode(TreeCommandContext& ctx, const std::string& folder) {
     if (target == nullptr ||
         !target->WriteFile(name, reinterpret_cast<const uint8_t*>(text.data()), text.size())) {
       ShowError(*ctx.App.UserPrompt,
-                std::string(kCannotWriteMessage) + "\r\n" + Utf8ToCp1252Lossy(folder) + name);
+                std::string(kCannotWriteFileMessage) + "\r\n" + Utf8ToCp1252Lossy(folder) + name);
       return false;
     }
   }

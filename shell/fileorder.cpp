@@ -6,6 +6,7 @@
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "platform/textlines.h"
+#include "resources/resource.h"
 #include "shell/listpaths.h"
 #include "shell/nodenames.h"
 #include "shell/transfer.h"
@@ -21,10 +22,8 @@ constexpr int kMsgTooManyDirs = 281;       // "¡ No se pueden insertar tantos d
 constexpr int kMsgFilesNotFound = 282;     // "¡ No se encontraron algunos archivos !"
 constexpr int kMsgNotFoundListHere = 283;  // "La lista de archivos no encontrados está aquí :"
 
-// Our own texts: a list without any directory would only empty the tree, and the report of the
-// missing files could not be written.
+// Our own text: a list without any directory would only empty the tree.
 constexpr char kNoDirectoriesMessage[] = "\xA1 La lista no contiene ning\xFAn directorio !";
-constexpr char kReportNotWrittenMessage[] = "\xA1 El fichero no se ha podido escribir !";
 
 constexpr size_t kNameColumn = 13;
 constexpr std::string_view kSectionWord = "SECTION";
@@ -157,7 +156,7 @@ FileOrderImport ImportFileOrder(TreeCommandContext& ctx, const std::string& list
           app.Messages[kMsgNotFoundListHere] + "\r\n" + Utf8ToCp1252Lossy(outcome.NotFoundFile);
     } else {
       message +=
-          std::string(kReportNotWrittenMessage) + "\r\n" + Utf8ToCp1252Lossy(outcome.NotFoundFile);
+          std::string(kCannotWriteFileMessage) + "\r\n" + Utf8ToCp1252Lossy(outcome.NotFoundFile);
       outcome.NotFoundFile.clear();
     }
     ShowError(*app.UserPrompt, message);

@@ -7,6 +7,7 @@
 #include "platform/cp1252.h"
 #include "platform/folderwriter.h"
 #include "platform/inifile.h"
+#include "resources/resource.h"
 #include "shell/listpaths.h"
 #include "shell/transfer.h"
 
@@ -22,8 +23,7 @@ constexpr char kFontsNumber[] = "FontsNumber";
 // No export writes more than the font object holds; a larger count read back is a damaged file.
 constexpr int32_t kMostListedFonts = 256;
 
-// Our own texts for what cannot be written or read.
-constexpr char kCannotWriteMessage[] = "\xA1 El fichero no se ha podido escribir !";
+// Our own text for a font size in a list that is no number.
 std::string NotANumberMessage(const std::string& text) {
   return "'" + text + "' no es un n\xFAmero entero v\xE1lido";
 }
@@ -81,7 +81,8 @@ bool ExportFontList(AppState& app, const std::string& iniFile, const StatusSink&
   const std::unique_ptr<FolderWriter> folder = FolderWriter::Open(FolderOfFile(iniFile));
   auto fail = [&](const std::string& path) {
     Show(status, std::string());
-    ShowError(*app.UserPrompt, std::string(kCannotWriteMessage) + "\r\n" + Utf8ToCp1252Lossy(path));
+    ShowError(*app.UserPrompt,
+              std::string(kCannotWriteFileMessage) + "\r\n" + Utf8ToCp1252Lossy(path));
     return false;
   };
   if (folder == nullptr) return fail(FolderOfFile(iniFile));

@@ -1,6 +1,7 @@
 // The main window's bulk exchanges with the disk: the file-order lists, the font lists and the
 // code listings.
 
+#include "resources/resource.h"
 #include "shell/codelistings.h"
 #include "shell/fileorder.h"
 #include "shell/fontlist.h"
@@ -15,7 +16,6 @@ namespace {
 constexpr int kMsgSavingFileOrder = 26;  // "Exportando el orden de los archivos..."
 constexpr int kMsgFileOrderFilter = 27;  // "Log con orden de archivos (TSL)|*.tsl"
 constexpr int kMsgFontListFilter = 332;  // "Lista de tipos de letra (INI)|*.ini"
-constexpr char kCannotWriteMessage[] = "\xA1 El fichero no se ha podido escribir !";
 
 void PrepareDialog(FileDialogState& dialog, const std::string& filter, const std::string& ext,
                    const std::string& initialDir) {
@@ -49,7 +49,7 @@ void TMainForm::ToolButton20Click() {
     written = ExportFileOrder(tree_.GetFirstNode(), fw->RootName, file);
   }
   SetStatusText(std::string());
-  if (!written) ShowError(*app_.UserPrompt, kCannotWriteMessage);
+  if (!written) ShowError(*app_.UserPrompt, kCannotWriteFileMessage);
 }
 
 void TMainForm::ToolButton19Click() {

@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "fixtures/externaltool.h"
 #include "fixtures/resourcefixture.h"
 #include "fixtures/tempdir.h"
 #include "fixtures/textfixtures.h"
@@ -23,11 +22,10 @@ using testing::TempDir;
 
 const fs::path kGolden = fs::path(TESSERA_SOURCE_DIR) / "tests" / "shell" / "golden";
 
-std::string ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+// A golden file's bytes as text.
+std::string Golden(const std::string& name) {
+  const std::vector<uint8_t> bytes = testing::ReadWholeFile((kGolden / name).string());
+  return std::string(bytes.begin(), bytes.end());
 }
 
 TTreeNode* AddPacked(TreeSession& s, TTreeNode* dir, const std::string& name,
@@ -68,7 +66,7 @@ TEST(CodeListings, WritesTheThreeListingsInTreeOrder) {
   ASSERT_TRUE(ExtractAllCode(ctx, dir.Dir()));
   for (const char* name : {"Applications.txt", "Classes.txt", "Scripts.txt"}) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(dir.Read(name), ReadWhole(kGolden / (std::string("codelistings_") + name)));
+    EXPECT_EQ(dir.Read(name), Golden(std::string("codelistings_") + name));
   }
   EXPECT_TRUE(s.prompt.Messages.empty());
   EXPECT_FALSE(s.app.FirmwareModified);

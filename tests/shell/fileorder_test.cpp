@@ -4,12 +4,11 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "firmware/pack.h"
+#include "fixtures/externaltool.h"
 #include "fixtures/resourcefixture.h"
 #include "fixtures/tempdir.h"
 #include "fixtures/treesession.h"
@@ -31,11 +30,10 @@ constexpr int kMsgNotFoundHere = 283;
 
 const fs::path kGolden = fs::path(TESSERA_SOURCE_DIR) / "tests" / "shell" / "golden";
 
-std::string ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+// A golden file's bytes as text.
+std::string Golden(const std::string& name) {
+  const std::vector<uint8_t> bytes = testing::ReadWholeFile((kGolden / name).string());
+  return std::string(bytes.begin(), bytes.end());
 }
 
 std::string AsText(const std::vector<uint8_t>& b) { return std::string(b.begin(), b.end()); }
@@ -74,7 +72,7 @@ TEST(FileOrderExport, WritesDirectoriesAndPaddedFileLines) {
   TempDir dir("fileorder-export");
   const std::string list = dir.Path("order.tsl");
   ASSERT_TRUE(ExportFileOrder(s.Root(), s.fw.RootName, list));
-  EXPECT_EQ(dir.Read("order.tsl"), ReadWhole(kGolden / "fileorder_sample.tsl"));
+  EXPECT_EQ(dir.Read("order.tsl"), Golden("fileorder_sample.tsl"));
   EXPECT_FALSE(s.app.FirmwareModified);
 }
 
