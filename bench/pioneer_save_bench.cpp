@@ -7,13 +7,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "bench/plaincopy.h"
 #include "firmware/firmware.h"
 #include "fixtures/pioneerimage.h"
-#include "platform/files.h"
 
 namespace tessera {
 namespace {
@@ -93,33 +92,12 @@ void BM_OpenAndSavePioneerImage(benchmark::State& state) {
 BENCHMARK(BM_OpenAndSavePioneerImage)->Unit(benchmark::kMillisecond);
 
 void BM_PlainReadAndWrite(benchmark::State& state) {
-  Workspace& w = Files();
-  for (auto _ : state) {
-    std::ifstream in(w.source, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-    std::ofstream out(w.target, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    benchmark::DoNotOptimize(bytes.data());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 0x200000);
+  bench::PlainReadAndWrite(state, Files().source, Files().target);
 }
 BENCHMARK(BM_PlainReadAndWrite)->Unit(benchmark::kMillisecond);
 
-// The same bytes through the write that saves use (a temporary file, flushed to the disk and
-// renamed over the target), to tell the cost of a safe write from that of the layout.
 void BM_PlainReadAndReplacingWrite(benchmark::State& state) {
-  Workspace& w = Files();
-  for (auto _ : state) {
-    std::vector<uint8_t> bytes;
-    if (ReadFileLimited(w.source, 0x200000, bytes) != ReadStatus::Ok ||
-        !WriteFileReplacing(w.target, bytes)) {
-      state.SkipWithError("the copy failed");
-      break;
-    }
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 0x200000);
+  bench::PlainReadAndReplacingWrite(state, Files().source, Files().target);
 }
 BENCHMARK(BM_PlainReadAndReplacingWrite)->Unit(benchmark::kMillisecond);
 
