@@ -8,13 +8,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "bench/plaincopy.h"
 #include "firmware/firmware.h"
 #include "fixtures/compactimage.h"
-#include "platform/files.h"
 
 namespace tessera {
 namespace {
@@ -121,33 +120,12 @@ void BM_OpenAndSaveModuleFlashImage(benchmark::State& state) {
 BENCHMARK(BM_OpenAndSaveModuleFlashImage)->Unit(benchmark::kMillisecond);
 
 void BM_PlainReadAndWrite(benchmark::State& state) {
-  Workspace& w = Files();
-  for (auto _ : state) {
-    std::ifstream in(w.compact, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-    std::ofstream out(w.target, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    benchmark::DoNotOptimize(bytes.data());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kImageSize));
+  bench::PlainReadAndWrite(state, Files().compact, Files().target, kImageSize);
 }
 BENCHMARK(BM_PlainReadAndWrite)->Unit(benchmark::kMillisecond);
 
-// The same bytes through the write that saves use (a temporary file, flushed to the disk and
-// renamed over the target), to tell the cost of a safe write from that of the layout.
 void BM_PlainReadAndReplacingWrite(benchmark::State& state) {
-  Workspace& w = Files();
-  for (auto _ : state) {
-    std::vector<uint8_t> bytes;
-    if (ReadFileLimited(w.compact, kImageSize, bytes) != ReadStatus::Ok ||
-        !WriteFileReplacing(w.target, bytes)) {
-      state.SkipWithError("the copy failed");
-      break;
-    }
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kImageSize));
+  bench::PlainReadAndReplacingWrite(state, Files().compact, Files().target, kImageSize);
 }
 BENCHMARK(BM_PlainReadAndReplacingWrite)->Unit(benchmark::kMillisecond);
 

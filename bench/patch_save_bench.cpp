@@ -120,12 +120,13 @@ void BM_OpenEditAndSavePhilipsPatch(benchmark::State& state) {
 BENCHMARK(BM_OpenEditAndSavePhilipsPatch)->Unit(benchmark::kMillisecond);
 
 void BM_PlainReadAndWritePhilipsPatch(benchmark::State& state) {
-  bench::PlainReadAndWrite(state, Files().philips, Files().target);
+  bench::PlainReadAndWrite(state, Files().philips, Files().target, fs::file_size(Files().philips));
 }
 BENCHMARK(BM_PlainReadAndWritePhilipsPatch)->Unit(benchmark::kMillisecond);
 
 void BM_PlainReadAndReplacingWritePhilipsPatch(benchmark::State& state) {
-  bench::PlainReadAndReplacingWrite(state, Files().philips, Files().target);
+  bench::PlainReadAndReplacingWrite(state, Files().philips, Files().target,
+                                    fs::file_size(Files().philips));
 }
 BENCHMARK(BM_PlainReadAndReplacingWritePhilipsPatch)->Unit(benchmark::kMillisecond);
 
@@ -135,12 +136,13 @@ void BM_OpenEditAndSaveStrongPatch(benchmark::State& state) {
 BENCHMARK(BM_OpenEditAndSaveStrongPatch)->Unit(benchmark::kMillisecond);
 
 void BM_PlainReadAndWriteStrongPatch(benchmark::State& state) {
-  bench::PlainReadAndWrite(state, Files().strong, Files().target);
+  bench::PlainReadAndWrite(state, Files().strong, Files().target, fs::file_size(Files().strong));
 }
 BENCHMARK(BM_PlainReadAndWriteStrongPatch)->Unit(benchmark::kMillisecond);
 
 void BM_PlainReadAndReplacingWriteStrongPatch(benchmark::State& state) {
-  bench::PlainReadAndReplacingWrite(state, Files().strong, Files().target);
+  bench::PlainReadAndReplacingWrite(state, Files().strong, Files().target,
+                                    fs::file_size(Files().strong));
 }
 BENCHMARK(BM_PlainReadAndReplacingWriteStrongPatch)->Unit(benchmark::kMillisecond);
 

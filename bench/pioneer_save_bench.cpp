@@ -73,12 +73,12 @@ void BM_OpenAndSavePioneerImage(benchmark::State& state) {
 BENCHMARK(BM_OpenAndSavePioneerImage)->Unit(benchmark::kMillisecond);
 
 void BM_PlainReadAndWrite(benchmark::State& state) {
-  bench::PlainReadAndWrite(state, Files().source, Files().target);
+  bench::PlainReadAndWrite(state, Files().source, Files().target, 0x200000);
 }
 BENCHMARK(BM_PlainReadAndWrite)->Unit(benchmark::kMillisecond);
 
 void BM_PlainReadAndReplacingWrite(benchmark::State& state) {
-  bench::PlainReadAndReplacingWrite(state, Files().source, Files().target);
+  bench::PlainReadAndReplacingWrite(state, Files().source, Files().target, 0x200000);
 }
 BENCHMARK(BM_PlainReadAndReplacingWrite)->Unit(benchmark::kMillisecond);
 

@@ -1,12 +1,13 @@
 #pragma once
 
-// The baselines of the save benchmarks: the same file read and written plainly, and read and
-// written through the write that saves use (a temporary file, flushed to the disk and renamed
-// over the target), to tell the cost of a safe write from that of the layout.
+// The baselines of the save benchmarks, run in the same program as the save they are compared
+// with: a plain read and write of an image file's bytes, and the same bytes through the write
+// that saves use (a temporary file, flushed to the disk and renamed over the target), to tell the
+// cost of a safe write from that of the layout.
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -17,7 +18,7 @@
 namespace tessera::bench {
 
 inline void PlainReadAndWrite(benchmark::State& state, const std::string& source,
-                              const std::string& target) {
+                              const std::string& target, size_t size) {
   for (auto _ : state) {
     std::ifstream in(source, std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
@@ -27,13 +28,11 @@ inline void PlainReadAndWrite(benchmark::State& state, const std::string& source
     out.close();
     benchmark::DoNotOptimize(bytes.data());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(std::filesystem::file_size(source)));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 
 inline void PlainReadAndReplacingWrite(benchmark::State& state, const std::string& source,
-                                       const std::string& target) {
-  const auto size = std::filesystem::file_size(source);
+                                       const std::string& target, size_t size) {
   for (auto _ : state) {
     std::vector<uint8_t> bytes;
     if (ReadFileLimited(source, size, bytes) != ReadStatus::Ok ||
@@ -42,7 +41,7 @@ inline void PlainReadAndReplacingWrite(benchmark::State& state, const std::strin
       break;
     }
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 
 }  // namespace tessera::bench

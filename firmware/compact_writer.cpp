@@ -1,6 +1,8 @@
 #include "firmware/compact_writer.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "firmware/compact.h"
@@ -72,38 +74,53 @@ bool WriteLaid(TFirmware& fw, const FileSystemFamily& family, const LaidImage& l
   return WriteImageToTarget(fw, laid.Bytes);
 }
 
+LaidImage Refused(std::string text) {
+  LaidImage laid;
+  laid.Refusal = std::move(text);
+  return laid;
+}
+
+// The end of the file tables of the tree, where the second section of a module-flash image
+// begins.
+int64_t ModuleFlashTablesEnd(const TFirmware& fw) {
+  return int64_t{fw.FirstFileTable} + int64_t{kFileEntrySize} * AllFiles(*fw.Tree);
+}
+
 }  // namespace
 
-bool SaveCompact(TFirmware& fw) {
+LaidImage LayOutCompact(const TFirmware& fw) {
   // The check of the whole: the data must fit below the root table and the entries before the
   // address table.
   const int64_t data = TotalDataSize(*fw.Tree, 3);
   const int64_t files = AllFiles(*fw.Tree);
   if (int64_t{fw.Section1Start} + data > fw.RootTable ||
       int64_t{fw.FirstFileTable} + int64_t{kFileEntrySize} * files > fw.AddrTable) {
-    return fw.RefuseText(TooManyFilesRefusal(fw.App().Messages));
+    return Refused(TooManyFilesRefusal(fw.App().Messages));
   }
-  const FileSystemFamily& family = CompactFamily();
-  return WriteLaid(fw, family, LayOutFileSystem(fw, family, LoadedGeometry(fw), ClearCompactAreas));
+  return LayOutFileSystem(fw, CompactFamily(), LoadedGeometry(fw), ClearCompactAreas);
 }
 
-bool SaveModuleFlash(TFirmware& fw) {
+LaidImage LayOutModuleFlash(const TFirmware& fw) {
   // The second section begins behind the new file tables; the first ends where the loader found
   // its data and their fill to end. Both together must hold the data, and the tables must not
   // pass the second section's end.
-  LayoutGeometry g = LoadedGeometry(fw);
-  const int64_t tablesEnd =
-      int64_t{fw.FirstFileTable} + int64_t{kFileEntrySize} * AllFiles(*fw.Tree);
+  const int64_t tablesEnd = ModuleFlashTablesEnd(fw);
   const int64_t room1 = std::max<int64_t>(0, int64_t{fw.Section1End} - fw.Section1Start);
   const int64_t room2 = int64_t{fw.Section2End} - tablesEnd;
   if (room2 < 0 || room1 + room2 < TotalDataSize(*fw.Tree, 3)) {
-    return fw.RefuseText(TooManyFilesRefusal(fw.App().Messages));
+    return Refused(TooManyFilesRefusal(fw.App().Messages));
   }
+  LayoutGeometry g = LoadedGeometry(fw);
   g.Section2Start = static_cast<uint32_t>(tablesEnd);
   g.Section1End = fw.Section1End;
-  const FileSystemFamily& family = ModuleFlashFamily();
-  if (!WriteLaid(fw, family, LayOutFileSystem(fw, family, g, ClearModuleFlashAreas))) return false;
-  fw.Section2Start = g.Section2Start;
+  return LayOutFileSystem(fw, ModuleFlashFamily(), g, ClearModuleFlashAreas);
+}
+
+bool SaveCompact(TFirmware& fw) { return WriteLaid(fw, CompactFamily(), LayOutCompact(fw)); }
+
+bool SaveModuleFlash(TFirmware& fw) {
+  if (!WriteLaid(fw, ModuleFlashFamily(), LayOutModuleFlash(fw))) return false;
+  fw.Section2Start = static_cast<uint32_t>(ModuleFlashTablesEnd(fw));
   return true;
 }
 

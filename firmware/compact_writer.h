@@ -1,5 +1,7 @@
 #pragma once
 
+#include "firmware/fslayout.h"
+
 namespace tessera {
 
 class TFirmware;
@@ -12,5 +14,10 @@ class TFirmware;
 // fonts or renews a CRC table; type 7's table stays as it was loaded.
 bool SaveCompact(TFirmware& fw);
 bool SaveModuleFlash(TFirmware& fw);
+
+// What the writers lay before they read it back and write it: the tree laid into a copy of the
+// image, or the refusal. Nothing of fw changes.
+LaidImage LayOutCompact(const TFirmware& fw);
+LaidImage LayOutModuleFlash(const TFirmware& fw);
 
 }  // namespace tessera

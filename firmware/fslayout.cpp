@@ -562,12 +562,15 @@ LaidImage LayBytes(const LayoutJob& job) {
   laid.Bytes.assign(fw.Image.begin(), fw.Image.begin() + size);
   uint8_t* out = laid.Bytes.data();
   for (const LayoutJob::Fill& f : job.Fills) {
-    if (f.Span.Empty()) continue;
+    // A fill never reaches outside the file, whatever the loaded fields say.
+    const int64_t begin = std::max<int64_t>(f.Span.Begin, 0);
+    const int64_t end = std::min(f.Span.End, size);
+    if (end <= begin) continue;
     if (!f.KeepFiller) {
-      std::fill(out + f.Span.Begin, out + f.Span.End, f.Byte);
+      std::fill(out + begin, out + end, f.Byte);
       continue;
     }
-    for (uint8_t* p = out + f.Span.Begin; p < out + f.Span.End; ++p) {
+    for (uint8_t* p = out + begin; p < out + end; ++p) {
       if (*p != 0x00 && *p != 0xFF) *p = f.Byte;
     }
   }

@@ -33,9 +33,10 @@ class TTreeNode;
 //                   fonts read from the image);
 //   LayBytes        the copy of the image with everything laid.
 //
-// LayOutFileSystem runs them in that order. A family's writer adds its own quirks around it (the
-// Pioneer length offer and fonts, for instance), then has the laid image read back
-// (ConfirmReadBack) before it writes it.
+// LayOutFileSystem runs them in that order, with a family's own step (the free areas a loader
+// that blanks nothing leaves to the writer, say) before CheckRegions. A family's writer adds its
+// own quirks around it (the Pioneer length offer and fonts, for instance), then has the laid
+// image read back (ConfirmReadBack) before it writes it.
 
 // A half-open range [Begin, End) of image offsets.
 struct ImageSpan {

@@ -199,8 +199,9 @@ bool ReadImageFile(TFirmware& fw);
 
 // The common load procedure: reads the file, finds the root table, builds one directory node per
 // used record and one file node per entry whose data lie inside the file, records the layout in
-// the firmware's fields and blanks the file-system areas of Image to 0xFF. Refuses an image
-// without any file table entries. Every offset read from the image is checked before use.
+// the firmware's fields and finishes the sections as the family's rule says (blanking their
+// areas of Image to 0xFF, or finding their ends). Refuses an image without any file table entries
+// where the family does. Every offset read from the image is checked before use.
 bool LoadImageFileSystem(TFirmware& fw, const FileSystemFamily& family);
 
 }  // namespace tessera

@@ -29,6 +29,13 @@ using Session = fixtures::LoadSession;
 
 uint32_t Word(const std::vector<uint8_t>& b, uint64_t at) { return ReadLE(b.data() + at, 4); }
 
+// The bytes of a directory's files.
+uint32_t DataBytes(const fixtures::FixtureDirectory& d) {
+  uint32_t sum = 0;
+  for (const fixtures::FixtureFile& f : d.Files) sum += static_cast<uint32_t>(f.Data.size());
+  return sum;
+}
+
 bool AllBytes(const std::vector<uint8_t>& b, uint64_t from, uint64_t to, uint8_t v) {
   return std::all_of(b.begin() + static_cast<std::ptrdiff_t>(from),
                      b.begin() + static_cast<std::ptrdiff_t>(to),
@@ -247,8 +254,7 @@ TEST(CompactWriter, ALostDirectoryFreesItsSlotAndTheSectionsTail) {
   const uint32_t dir2 = img.Section1Start + 20;
   EXPECT_TRUE(AllBytes(out, img.Section1Start + 17, dir2, 0x00));
   EXPECT_EQ(Word(out, records + 16 + 12), img.BaseAddress + dir2 - img.DirAreaSize);
-  uint32_t data2 = 0;
-  for (const auto& f : o.Directories[2].Files) data2 += static_cast<uint32_t>(f.Data.size());
+  const uint32_t data2 = DataBytes(o.Directories[2]);
   EXPECT_TRUE(AllBytes(out, (dir2 + data2 + 3) & ~3u, img.RootTable, 0xFF));
   EXPECT_NE(out[dir2 + data2 - 1], 0xFF);
 }
@@ -308,8 +314,7 @@ TEST(ModuleFlashWriter, AddressesCountFromTheirBasesAndFreedPartsBecomeFill) {
   EXPECT_EQ(Word(out, img.AddrTable + 8), 0u);
   // The fill words behind the address table keep their 0xFF.
   EXPECT_TRUE(AllBytes(out, img.AddrTable + 12, img.FirstFileTable, 0xFF));
-  uint32_t data2 = 0;
-  for (const auto& f : o.Directories[2].Files) data2 += static_cast<uint32_t>(f.Data.size());
+  const uint32_t data2 = DataBytes(o.Directories[2]);
   EXPECT_TRUE(isFill((section2 + data2 + 3) & ~3u, img.Section2End));
 }
 
@@ -349,11 +354,9 @@ TEST(ModuleFlashWriter, DataThatWouldEndAtTheEndOfTheFileMoveToTheSecondSection)
   o.Section1Start = 0x1FF000;
   const ModuleFlashImage img = fixtures::BuildModuleFlashImage(o);
   fixtures::PlainNode expected = fixtures::PlainFromDirectories(o.Directories);
-  uint32_t data0 = 0;
-  for (const auto& f : o.Directories[0].Files) data0 += static_cast<uint32_t>(f.Data.size());
+  const uint32_t data0 = DataBytes(o.Directories[0]);
   const uint32_t dir1 = (img.Section1Start + data0 + 3) & ~3u;
-  uint32_t before = 0;
-  for (const auto& f : o.Directories[1].Files) before += static_cast<uint32_t>(f.Data.size());
+  const uint32_t before = DataBytes(o.Directories[1]);
   // Directory 1's data, grown by a file, end exactly at the end of the file.
   const std::vector<uint8_t> more(0x200000 - dir1 - before, 0x9D);
   Saved saved;

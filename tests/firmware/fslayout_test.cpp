@@ -184,6 +184,23 @@ TEST_F(Refusals, EveryRefusalAndReadBackCauseShowsItsMessage) {
            Printed("%06X", section2End) + kCrLf + o.M()[350];
   };
   const auto tooMany = [](const Opened& o) { return o.M()[223] + kCrLf + o.M()[224]; };
+  // "boot" and a zero byte in the first file of directory 1, which follows directory 0 in the
+  // first section: the next open would find the root table there.
+  const auto rootNameInAFile = [&](Opened& o) {
+    TTreeNode* file = o.Dir(1)->Child(0);
+    std::vector<uint8_t> bytes = Filled(40, 0x80);
+    std::copy_n("boot", 5, bytes.begin() + 8);
+    SetNodeBytes(file, bytes.data(), static_cast<int32_t>(bytes.size()));
+    const uint32_t at =
+        o.fw->Section1Start + static_cast<uint32_t>(SumSizesAligned(o.Dir(0), 3)) + 8 - 4;
+    return SaveRefused(o, ReadBackRefusal(Printed("La tabla de directorios se encontrar\xED"
+                                                  "a en 0x%06X en lugar de 0x%06X.",
+                                                  at, o.fw->RootTable) +
+                                          "\r\nEl archivo \xAB"
+                                          "DIR1:F1N0.im0\xBB contiene \xAB"
+                                          "boot\xBB, el nombre por el que se encuentra la tabla de "
+                                          "directorios."));
+  };
   const std::vector<Row> rows = {
       // --- The layout's steps, reached through a save --------------------------------------------
       {"an empty tree",
@@ -390,20 +407,7 @@ TEST_F(Refusals, EveryRefusalAndReadBackCauseShowsItsMessage) {
       {"compact: a file that holds \"boot\" and a zero byte in the first section",
        [&] {
          auto o = Open(Compact(28, {3, 2}));
-         TTreeNode* file = o->Dir(1)->Child(0);
-         std::vector<uint8_t> bytes = Filled(40, 0x80);
-         std::copy_n("boot", 5, bytes.begin() + 8);
-         SetNodeBytes(file, bytes.data(), static_cast<int32_t>(bytes.size()));
-         const uint32_t at =
-             o->fw->Section1Start + static_cast<uint32_t>(SumSizesAligned(o->Dir(0), 3)) + 8 - 4;
-         return SaveRefused(
-             *o, ReadBackRefusal(Printed("La tabla de directorios se encontrar\xED"
-                                         "a en 0x%06X en lugar de 0x%06X.",
-                                         at, o->fw->RootTable) +
-                                 "\r\nEl archivo \xAB"
-                                 "DIR1:F1N0.im0\xBB contiene \xAB"
-                                 "boot\xBB, el nombre por el que se encuentra la tabla de "
-                                 "directorios."));
+         return rootNameInAFile(*o);
        }},
       // --- Module-flash images ------------------------------------------------------------------
       {"module flash: more data than both sections hold",
@@ -529,20 +533,7 @@ TEST_F(Refusals, EveryRefusalAndReadBackCauseShowsItsMessage) {
          PioneerImageOptions opt = Options(20, {3, 2}, AboveRoot::FreeRun);
          opt.Section1Start = 0x10100;
          auto o = Open(opt);
-         TTreeNode* file = o->Dir(1)->Child(0);
-         std::vector<uint8_t> bytes = Filled(40, 0x80);
-         std::copy_n("boot", 5, bytes.begin() + 8);
-         SetNodeBytes(file, bytes.data(), static_cast<int32_t>(bytes.size()));
-         const uint32_t at =
-             o->fw->Section1Start + static_cast<uint32_t>(SumSizesAligned(o->Dir(0), 3)) + 8 - 4;
-         return SaveRefused(
-             *o, ReadBackRefusal(Printed("La tabla de directorios se encontrar\xED"
-                                         "a en 0x%06X en lugar de 0x%06X.",
-                                         at, o->fw->RootTable) +
-                                 "\r\nEl archivo \xAB"
-                                 "DIR1:F1N0.im0\xBB contiene \xAB"
-                                 "boot\xBB, el nombre por el que se encuentra la tabla de "
-                                 "directorios."));
+         return rootNameInAFile(*o);
        }},
       {"a next open that would blank bytes outside the file system",
        [&] {

@@ -1,13 +1,16 @@
 // Fuzzes the compact and module-flash loaders with inputs laid over fixed images of their types,
 // where their file system lies (see fixed_image.h and compact_images.h). Whatever the bytes, the
 // loader must load or refuse with one message; a loaded image must keep every byte of the file
-// (these loaders blank nothing) and describe a layout inside it.
+// (these loaders blank nothing) and describe a layout inside it. An input whose first byte is 128
+// or more also has the loaded tree laid out again by the type's writer and read back, as a save
+// does before it writes: whatever the loader found, the writer refuses or lays a whole image.
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
+#include "firmware/compact.h"
+#include "firmware/compact_writer.h"
 #include "firmware/firmware.h"
 #include "fuzz/compact_images.h"
 
@@ -30,30 +33,21 @@ bool KeptEveryByte(const std::vector<uint8_t>& image, const fuzzing::FixedImage&
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static std::vector<uint8_t> file;
-  const fuzzing::FixedImage& image = fuzzing::CompactImages().FileFor(data, size, file);
-  const size_t fileSize = file.size();
-  ScriptedPrompt prompt;
-  FormatContext app(prompt);
-  app.Messages.LoadBuiltins();
-  TNodeTree tree;
-  TFirmware fw("fuzz.bin", image.Type, tree, app, std::move(file));
-  if (fw.Loaded != prompt.Messages.empty()) std::abort();
-  if (fw.Loaded) {
-    bool sound = KeptEveryByte(fw.Image, image, data, size) && fw.DirCount <= fw.DirSlots &&
-                 fw.RootTable < fw.FileSize && fw.AddrTable <= fw.FileSize &&
-                 fw.FirstFileTable <= fw.FileSize && fw.Section1End <= fw.FileSize &&
-                 fw.Section2End <= fw.FileSize;
-    uint64_t stored = 0;
-    const TTreeNode* root = tree.GetFirstNode();
-    for (int i = 0; i < root->Count(); ++i) {
-      for (int k = 0; k < root->Child(i)->Count(); ++k) {
-        stored += root->Child(i)->Child(k)->Data().Data.size();
-      }
-    }
-    sound = sound && stored <= fileSize;
-    if (!sound) std::abort();
-  }
-  file = std::move(fw.Image);
+  fuzzing::LoadOverFixedImage(
+      fuzzing::CompactImages(), data, size,
+      [&](const TFirmware& fw, const TNodeTree& tree, const fuzzing::FixedImage& image) {
+        const bool sound = KeptEveryByte(fw.Image, image, data, size) &&
+                           fw.DirCount <= fw.DirSlots && fw.RootTable < fw.FileSize &&
+                           fw.AddrTable <= fw.FileSize && fw.FirstFileTable <= fw.FileSize &&
+                           fw.Section1End <= fw.FileSize && fw.Section2End <= fw.FileSize &&
+                           fuzzing::StoredBytes(tree) <= image.Bytes.size();
+        if (!sound || data[0] < 128) return sound;
+        const bool module = fw.FirmwareType == 19;
+        const LaidImage laid = module ? LayOutModuleFlash(fw) : LayOutCompact(fw);
+        if (!laid.Refusal.empty()) return true;
+        if (laid.Bytes.size() != fw.FileSize) return false;
+        ConfirmReadBack(fw, module ? ModuleFlashFamily() : CompactFamily(), laid);
+        return true;
+      });
   return 0;
 }

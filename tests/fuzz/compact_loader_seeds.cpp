@@ -1,39 +1,22 @@
 // Writes the seed corpus of the compact and module-flash loader fuzz target into the directory
 // given: the windows of fixture images of every type, whose file system lies inside them (see
-// compact_images.h); each must load over the target's fixed image.
+// compact_images.h); each must load over the target's fixed image. Each comes twice, once with
+// the first byte that also has the loaded tree laid out again.
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "firmware/firmware.h"
 #include "fixtures/compactimage.h"
+#include "fixtures/externaltool.h"
 #include "fuzz/compact_images.h"
 
 using namespace tessera;
 
 namespace {
-
-void Write(const std::filesystem::path& dir, const std::string& name,
-           const std::vector<uint8_t>& bytes) {
-  std::ofstream out(dir / name, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
-
-bool Loads(const std::vector<uint8_t>& input) {
-  std::vector<uint8_t> file;
-  const fuzzing::FixedImage& fixed =
-      fuzzing::CompactImages().FileFor(input.data(), input.size(), file);
-  ScriptedPrompt prompt;
-  FormatContext app(prompt);
-  app.Messages.LoadBuiltins();
-  TNodeTree tree;
-  TFirmware fw("seed.bin", fixed.Type, tree, app, std::move(file));
-  return fw.Loaded;
-}
 
 // The fixture's bytes over the fixed image: the window from the fixture, the rest from the image.
 std::vector<uint8_t> OverFixed(size_t i, const std::vector<uint8_t>& fixture) {
@@ -85,11 +68,16 @@ int main(int argc, char** argv) {
     for (size_t k = 0; k < fixtures.size(); ++k) {
       const std::vector<uint8_t> input = images.InputFor(i, OverFixed(i, fixtures[k]));
       const std::string name = "type" + std::to_string(type) + "_" + std::to_string(k);
-      if (!Loads(input)) {
+      if (!fuzzing::InputLoads(fuzzing::CompactImages(), input)) {
         std::fprintf(stderr, "seed %s does not load\n", name.c_str());
         return 1;
       }
-      Write(dir, name, input);
+      testing::WriteWholeFile((dir / name).string(), input);
+      // The same input with the first byte that asks for a layout too (it picks the same image).
+      std::vector<uint8_t> laid = input;
+      static_assert(130 % std::size(fuzzing::kCompactFuzzTypes) == 0);
+      laid[0] = static_cast<uint8_t>(laid[0] + 130);
+      testing::WriteWholeFile((dir / (name + "_laid")).string(), laid);
     }
   }
   return 0;

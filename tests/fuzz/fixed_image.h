@@ -13,8 +13,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <stdexcept>
+#include <string>
 #include <vector>
+
+#include "firmware/firmware.h"
+#include "fuzz/opened_bytes.h"
 
 namespace tessera::fuzzing {
 
@@ -82,5 +87,40 @@ class FixedImageInputs {
  private:
   std::vector<FixedImage> images_;
 };
+
+// The stored bytes of every file of a tree.
+inline uint64_t StoredBytes(const TNodeTree& tree) {
+  uint64_t stored = 0;
+  const TTreeNode* root = tree.GetFirstNode();
+  for (int i = 0; root != nullptr && i < root->Count(); ++i) {
+    for (int k = 0; k < root->Child(i)->Count(); ++k) {
+      stored += root->Child(i)->Child(k)->Data().Data.size();
+    }
+  }
+  return stored;
+}
+
+// One run of a loader fuzz target: the file of the input is loaded with the loader of its fixed
+// image's type. The run aborts when the loader neither loads nor refuses with one message, or
+// when `sound(fw, tree, image)` finds fault with what it loaded. The file's buffer goes to the
+// firmware object and comes back from it after the run, so that no run allocates an image.
+template <typename Sound>
+void LoadOverFixedImage(const FixedImageInputs& inputs, const uint8_t* data, size_t size,
+                        Sound sound) {
+  static std::vector<uint8_t> file;
+  const FixedImage& image = inputs.FileFor(data, size, file);
+  OpenedBytes opened(image.Type, std::move(file));
+  const TFirmware& fw = *opened.fw;
+  if (fw.Loaded != opened.prompt.Messages.empty()) std::abort();
+  if (fw.Loaded && !sound(fw, opened.tree, image)) std::abort();
+  file = std::move(opened.fw->Image);
+}
+
+// For the seed programs: whether an input loads over its fixed image.
+inline bool InputLoads(const FixedImageInputs& inputs, const std::vector<uint8_t>& input) {
+  std::vector<uint8_t> file;
+  const FixedImage& fixed = inputs.FileFor(input.data(), input.size(), file);
+  return OpenedBytes(fixed.Type, std::move(file)).fw->Loaded;
+}
 
 }  // namespace tessera::fuzzing

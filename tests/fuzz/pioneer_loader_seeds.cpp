@@ -4,34 +4,18 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "firmware/firmware.h"
+#include "fixtures/externaltool.h"
 #include "fixtures/pioneerimage.h"
-#include "fuzz/opened_bytes.h"
 #include "fuzz/pioneer_images.h"
 
 using namespace tessera;
 using fixtures::AboveRoot;
 
 namespace {
-
-void Write(const std::filesystem::path& dir, const std::string& name,
-           const std::vector<uint8_t>& bytes) {
-  std::ofstream out(dir / name, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
-
-// True when the file of the input loads.
-bool Loads(const std::vector<uint8_t>& input) {
-  std::vector<uint8_t> file;
-  const fuzzing::FixedImage& fixed =
-      fuzzing::PioneerImages().FileFor(input.data(), input.size(), file);
-  return fuzzing::OpenedBytes(fixed.Type, std::move(file)).fw->Loaded;
-}
 
 // A fixture whose file system lies inside the windows of the fixed image.
 fixtures::PioneerImage Fixture(const fuzzing::PioneerFixedImage& kind, AboveRoot second) {
@@ -88,11 +72,11 @@ int main(int argc, char** argv) {
       const std::string name =
           "type" + std::to_string(kinds[i].Type) + "_" + std::to_string(static_cast<int>(second));
       const std::vector<uint8_t> input = fuzzing::PioneerImages().InputFor(i, img.Bytes);
-      if (!Loads(input)) {
+      if (!fuzzing::InputLoads(fuzzing::PioneerImages(), input)) {
         std::fprintf(stderr, "seed %s does not load\n", name.c_str());
         return 1;
       }
-      Write(dir, name, input);
+      testing::WriteWholeFile((dir / name).string(), input);
     }
   }
   return 0;
