@@ -9,20 +9,12 @@
 #include "firmware/firmware.h"
 #include "fixtures/patchfile.h"
 #include "fixtures/seed_corpus.h"
-#include "fuzz/opened_bytes.h"
 #include "fuzz/patch_images.h"
 
 using namespace tessera;
 using fixtures::PatchSection;
 
 namespace {
-
-bool Loads(const std::vector<uint8_t>& input) {
-  std::vector<uint8_t> file;
-  const fuzzing::FixedImage& fixed =
-      fuzzing::PatchImages().FileFor(input.data(), input.size(), file);
-  return fuzzing::OpenedBytes(fixed.Type, std::move(file)).fw->Loaded;
-}
 
 // Small sections of every kind, inside the windows: directories, the code file, erased flash.
 std::vector<PatchSection> Sections(int type, int first, int count, uint32_t seed) {
@@ -61,7 +53,7 @@ int main(int argc, char** argv) {
         o.Sections = Sections(type, 0, 3, seed);
       }
       const std::vector<uint8_t> input = images.InputFor(i, fixtures::BuildPatchFile(o).Bytes);
-      if (!Loads(input)) {
+      if (!fuzzing::InputLoads(images, input)) {
         std::fprintf(stderr, "a seed of type %d does not load\n", type);
         return 1;
       }
