@@ -93,7 +93,15 @@ enum class TablePlacement : uint8_t {
   // The address table follows the file counts; the tables of all directories lie together
   // elsewhere (from offset 16, or behind the data that moved to the second section).
   Together,
+  // The address table follows the file counts; the tables of each section follow that section's
+  // data (or, with TablesAtFirstFileTable, stay where the image keeps them), and the section ends
+  // with the fill words after them.
+  AfterData,
 };
+
+// Which directory opens the second section: the first whose data lie above the root table, or
+// above the first file table; or none, for a family of one section.
+enum class Section2Opener : uint8_t { AboveRootTable, AboveFirstFileTable, None };
 
 // When the writer lays the remaining directories into the second section.
 enum class SectionMove : uint8_t {
@@ -125,6 +133,16 @@ struct FileSystemFamily {
   uint32_t MoveFloor = 0;
   // The writer keeps the "NqNq" markers of the walked tables after the directories that had one.
   bool KeepsMarkers = true;
+  Section2Opener Opens = Section2Opener::AboveRootTable;
+  // The loader blanks the first section's data ([Section1Start, RootTable)) in walked layouts.
+  bool BlanksSection1Data = true;
+  // An image whose directories hold no file table entries is refused as not of the type.
+  bool RefusesEmptyImage = true;
+  // AfterData: the writer lays the tables from FirstFileTable on, the data in front of them.
+  bool TablesAtFirstFileTable = false;
+  // The family's own check of the root table once it is read, before the tree is touched: shows
+  // its message and returns false to refuse the image.
+  bool (*CheckRootTable)(TFirmware& fw) = nullptr;
 };
 
 // The name the loader searches to find the root table, as `searchStart` (the type's) asks: "boot"
@@ -142,5 +160,8 @@ bool ReadImageFile(TFirmware& fw);
 // the firmware's fields and blanks the file-system areas of Image to 0xFF. Refuses an image
 // without any file table entries. Every offset read from the image is checked before use.
 bool LoadImageFileSystem(TFirmware& fw, const FileSystemFamily& family);
+// The same on an image that the family's reader has already put into fw.Image (fw.ImageBytes()
+// bytes and a zero byte): every step after the read.
+bool LoadFileSystemFromImage(TFirmware& fw, const FileSystemFamily& family);
 
 }  // namespace tessera
