@@ -2,8 +2,10 @@
 
 #include <array>
 
+#include "firmware/nokia.h"
 #include "firmware/pioneer.h"
 #include "firmware/pioneer_writer.h"
+#include "firmware/strong.h"
 
 namespace tessera {
 
@@ -16,9 +18,9 @@ const std::array<FamilyRow, 14> kFamilies = {{
     {.Family = L::PioneerFixed, .Load = LoadPioneerFixed, .Save = SavePioneerFixed},
     {.Family = L::Compact},
     {.Family = L::ModuleFlash},
-    {.Family = L::Strong},
-    {.Family = L::Nokia},
-    {.Family = L::Asscom},
+    {.Family = L::Strong, .Load = LoadStrong, .Save = SaveStrong},
+    {.Family = L::Nokia, .Load = LoadNokia, .Save = SaveNokia},
+    {.Family = L::Asscom, .Load = LoadAsscom, .Save = SaveAsscom},
     {.Family = L::SonyTS1A},
     {.Family = L::SonyTS2},
     {.Family = L::SonyTS3},
