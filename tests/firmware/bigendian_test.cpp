@@ -16,6 +16,7 @@
 #include "firmware/strong.h"
 #include "fixtures/bigendianimage.h"
 #include "fixtures/externaltool.h"
+#include "fixtures/fontfixture.h"
 #include "fixtures/loadsession.h"
 #include "fixtures/plaintree.h"
 #include "fixtures/tempdir.h"
@@ -333,6 +334,109 @@ TEST_F(StrongFiles, SpaceRulesHoldToTheWord) {
       ASSERT_EQ(s.prompt.Messages.size(), 1u);
       EXPECT_EQ(s.prompt.Messages[0].Text, s.app.Messages[223] + "\r\n" + s.app.Messages[224]);
     }
+  }
+}
+
+// --- Fonts -------------------------------------------------------------------------------------
+
+struct FontRow {
+  int Type;
+  testing::TableStyle Style;
+  bool Pad;
+  const char* Named;  // the font the reader finds first
+  uint32_t Start;     // image offset of the fonts, in code
+};
+
+const FontRow kFontRows[] = {
+    {9, testing::TableStyle::CountBeforeName, true, "fudemi", 0x150000},
+    {6, testing::TableStyle::CountBeforeName, true, "fudemi", 0x200000},
+    {5, testing::TableStyle::CountBeforeName, true, "fudemi", 0x110000},
+    {13, testing::TableStyle::PointersBeforeTable, true, "fudemi", 0x110000},
+    {23, testing::TableStyle::PointersBeforeTable, false, "eurost", 0x110000},
+};
+
+// The file of a row's image with two fonts laid into its code.
+std::vector<uint8_t> FontFile(const FontRow& row) {
+  const fixtures::BigEndianImage img = fixtures::BuildBigEndianImage(Options(row.Type));
+  testing::FontImageSpec spec;
+  spec.BigEndian = true;
+  spec.Style = row.Style;
+  spec.PadGlyphs = row.Pad;
+  spec.BaseAddress = img.BaseAddress;
+  spec.FileSize = static_cast<uint32_t>(img.Bytes.size());
+  spec.Start = row.Start;
+  // The 9850 reads the low codes of "eurost" as empty glyphs.
+  const bool eurost = std::string(row.Named) == "eurost";
+  spec.Fonts = {testing::MakeFont(row.Named, 22, 0, 5, 12, true, eurost),
+                testing::MakeFont("other", 14, 10, 6)};
+  std::vector<uint8_t> bytes = testing::LayFontsInto(img.Bytes, spec).Bytes;
+  bytes.resize(img.Bytes.size());
+  return row.Type == 5 || row.Type == 6 ? fixtures::BuildStrongRecordFile(row.Type, bytes) : bytes;
+}
+
+void ReadFonts(fixtures::LoadSession& s, const TFirmware& fw) {
+  s.app.CurrentFonts = std::make_unique<TMHWFont>();
+  ASSERT_TRUE(s.app.CurrentFonts->LoadForFirmware(fw));
+  ASSERT_EQ(s.app.CurrentFonts->Count, 2);
+}
+
+void Flip(TGlyph& g) { g.Pixels[0] = g.Pixels[0] == kInk ? kBackground : kInk; }
+
+TEST_F(StrongFiles, FontsGoBackIntoTheBigEndianImages) {
+  for (const FontRow& row : kFontRows) {
+    SCOPED_TRACE(row.Type);
+    const std::vector<uint8_t> file = FontFile(row);
+    fixtures::LoadSession s;
+    const auto fw = s.Open(row.Type, file);
+    ASSERT_TRUE(fw->Loaded);
+    ReadFonts(s, *fw);
+    // Unchanged, the fonts are written as they were read.
+    EXPECT_EQ(Save(s, *fw), file) << (s.prompt.Messages.empty() ? "" : s.prompt.Messages[0].Text);
+
+    TGlyph& first = s.app.CurrentFonts->Fonts[0].Glyphs['B'];
+    TGlyph& second = s.app.CurrentFonts->Fonts[1].Glyphs['A'];
+    Flip(first);
+    Flip(second);
+    const std::vector<uint8_t> saved = Save(s, *fw);
+    ASSERT_FALSE(saved.empty());
+    fixtures::LoadSession again;
+    const auto reread = again.Open(row.Type, saved);
+    ASSERT_TRUE(reread->Loaded);
+    ReadFonts(again, *reread);
+    EXPECT_EQ(again.app.CurrentFonts->Fonts[0].Glyphs['B'].Pixels, first.Pixels);
+    EXPECT_EQ(again.app.CurrentFonts->Fonts[1].Glyphs['A'].Pixels, second.Pixels);
+
+    // With the font files in use, the image keeps its own font bytes.
+    fixtures::LoadSession external;
+    const auto ex = external.Open(row.Type, file);
+    ReadFonts(external, *ex);
+    Flip(external.app.CurrentFonts->Fonts[0].Glyphs['B']);
+    external.app.Usararchivosexternos1 = true;
+    EXPECT_EQ(Save(external, *ex), file);
+  }
+}
+
+TEST_F(StrongFiles, FontsThatOutgrowTheirAreaAreRefused) {
+  for (const FontRow& row : kFontRows) {
+    SCOPED_TRACE(row.Type);
+    fixtures::LoadSession s;
+    const auto fw = s.Open(row.Type, FontFile(row));
+    ASSERT_TRUE(fw->Loaded);
+    ReadFonts(s, *fw);
+    TFontRecord& font = s.app.CurrentFonts->Fonts[0];
+    for (int c = 32; c < 256; ++c) {
+      TGlyph& g = font.Glyphs[static_cast<size_t>(c)];
+      g.Width = 40;
+      g.Pixels.assign(size_t{40} * font.Height, kInk);
+    }
+    EXPECT_TRUE(Save(s, *fw).empty());
+    ASSERT_EQ(s.prompt.Messages.size(), 1u);
+    // The Nokia writers name the font; the others measure all fonts in one run.
+    const std::string expected =
+        row.Type == 13 || row.Type == 23
+            ? s.app.Messages[330] + " " + row.Named + "-22 " + s.app.Messages[331]
+            : s.app.Messages[329];
+    EXPECT_EQ(s.prompt.Messages[0].Text, expected);
   }
 }
 
