@@ -4,7 +4,7 @@ set -euo pipefail
 # qt6-translations-l10n: Qt's own catalogues, so that its dialogs and buttons speak Spanish.
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev qt6-translations-l10n
           libgl-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev xvfb xauth imagemagick
-          netpbm)
+          netpbm libpng-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

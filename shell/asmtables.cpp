@@ -84,14 +84,6 @@ int32_t& IntegerField(TAsmInstr& e, Field f) {
 
 }  // namespace
 
-void SetDefaultAsmInstr(TAsmInstrTable& table) {
-  for (int op = 0; op < kAsmInstrCount; ++op) {
-    TAsmInstr& e = table[static_cast<size_t>(op)];
-    e = TAsmInstr{};
-    e.Name = "func" + Hex(op, 4);
-  }
-}
-
 void ParseAsmInstr(std::string_view text, std::string_view fileLabel, TAsmInstrTable& table,
                    Prompt& prompt) {
   // The entry that key lines fill; none after a section that names no opcode.
