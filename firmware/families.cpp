@@ -4,6 +4,7 @@
 
 #include "firmware/pioneer.h"
 #include "firmware/pioneer_writer.h"
+#include "firmware/sony.h"
 
 namespace tessera {
 
@@ -19,9 +20,9 @@ const std::array<FamilyRow, 14> kFamilies = {{
     {.Family = L::Strong},
     {.Family = L::Nokia},
     {.Family = L::Asscom},
-    {.Family = L::SonyTS1A},
-    {.Family = L::SonyTS2},
-    {.Family = L::SonyTS3},
+    {.Family = L::SonyTS1A, .Load = LoadSonyTS1A, .Save = SaveSonyTS1A},
+    {.Family = L::SonyTS2, .Load = LoadSonyTS2, .Save = SaveSonyTS2},
+    {.Family = L::SonyTS3, .Load = LoadSonyTS3, .Save = SaveSonyTS3},
     {.Family = L::PatchPioneer},
     {.Family = L::PatchPhilips},
     {.Family = L::PatchSony},
