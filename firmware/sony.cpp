@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "firmware/blockheaders.h"
 #include "firmware/firmware.h"
@@ -77,6 +78,16 @@ bool SaveWalked(TFirmware& fw, const FileSystemFamily& family) {
           "\xA1 Los datos quedar\xED"
           "an fuera de los bloques del fichero (" +
           HexOffset(static_cast<uint32_t>(changed.first - laid.Bytes.begin())) + ") !");
+    }
+    // The walk over the headers takes every occurrence of their word for one.
+    for (const LaidImage::PlacedFile& placed : laid.Files) {
+      const std::vector<uint8_t>& data = placed.Node->Data().Data;
+      if (std::search(data.begin(), data.end(), kBlockWord, kBlockWord + kBlockWordLength) !=
+          data.end()) {
+        return fw.RefuseText("\xA1 El archivo " + QuotedPath(placed.Node) + " contiene " +
+                             QuotedText(kBlockWord) +
+                             ", que el fichero usa para separar sus bloques !");
+      }
     }
     file = fw.RawFile;
     ReblockImage(file, laid.Bytes);
