@@ -214,8 +214,6 @@ TEST(SonyOpen, ImageWithoutFilesOpens) {
 
 // --- Block headers -----------------------------------------------------------------------------
 
-std::vector<uint8_t> Word() { return {kBlockWord, kBlockWord + kBlockWordLength}; }
-
 // Places the word at each offset of a file of `size` bytes of `fill`.
 std::vector<uint8_t> WithWords(size_t size, const std::vector<size_t>& at, uint8_t fill = 0x55) {
   std::vector<uint8_t> f(size, fill);
