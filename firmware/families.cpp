@@ -5,6 +5,7 @@
 #include "firmware/nokia.h"
 #include "firmware/pioneer.h"
 #include "firmware/pioneer_writer.h"
+#include "firmware/sony.h"
 #include "firmware/strong.h"
 
 namespace tessera {
@@ -21,9 +22,9 @@ const std::array<FamilyRow, 14> kFamilies = {{
     {.Family = L::Strong, .Load = LoadStrong, .Save = SaveStrong},
     {.Family = L::Nokia, .Load = LoadNokia, .Save = SaveNokia},
     {.Family = L::Asscom, .Load = LoadAsscom, .Save = SaveAsscom},
-    {.Family = L::SonyTS1A},
-    {.Family = L::SonyTS2},
-    {.Family = L::SonyTS3},
+    {.Family = L::SonyTS1A, .Load = LoadSonyTS1A, .Save = SaveSonyTS1A},
+    {.Family = L::SonyTS2, .Load = LoadSonyTS2, .Save = SaveSonyTS2},
+    {.Family = L::SonyTS3, .Load = LoadSonyTS3, .Save = SaveSonyTS3},
     {.Family = L::PatchPioneer},
     {.Family = L::PatchPhilips},
     {.Family = L::PatchSony},

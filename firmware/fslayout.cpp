@@ -27,7 +27,11 @@ constexpr int kMsgOtherPrograms = 350;
 
 const std::string kCrLf = "\r\n";
 
-int64_t Align4(int64_t v) { return (v + 3) & ~int64_t{3}; }
+// Rounds up to the family's data alignment.
+int64_t AlignData(const FileSystemFamily& family, int64_t v) {
+  const int64_t a = std::max<int64_t>(1, family.DataAlign);
+  return (v + a - 1) & ~(a - 1);
+}
 
 std::string Hex6(uint32_t v) {
   char buf[16];
@@ -107,9 +111,11 @@ bool MovesToSection2(const LayoutJob& job, const DirectoryPlan& d, int64_t dataP
     case SectionMove::WhenFull:
       return int64_t{fw.FirstFileTable} + kEntry * (entries + d.Files) + kMarker * markers >
                  fw.AddrTable ||
-             Align4(d.RawSize) > dataRoom;
+             AlignData(job.Family, d.RawSize) > dataRoom;
     case SectionMove::AboveFloor:
-      return dataPos > job.Family.MoveFloor && Align4(d.RawSize) > dataRoom;
+      return dataPos > job.Family.MoveFloor && AlignData(job.Family, d.RawSize) > dataRoom;
+    case SectionMove::Never:
+      return false;
   }
   return false;
 }
@@ -122,9 +128,14 @@ Refusal CheckWalkedNames(const LayoutJob& job) {
     const TTreeNode* dir = job.Dirs[i].Node;
     for (int j = 0; j < dir->Count(); ++j, ++entry) {
       const std::vector<uint8_t> name = NameBytes(dir->Child(j)->Text(), kEntryNameLength);
+      // The walk that steps over single 0xFF bytes takes a marker anywhere, and a name that
+      // begins with 0xFF for free room.
+      const bool ff = job.Family.WalkStepsOverFF;
       const bool looksLikeMarker =
-          entry > 0 && std::memcmp(name.data(), kTableMarker, kTableMarkerSize) == 0;
-      if (!WalkStepsOverEntry(name.data()) || looksLikeMarker) {
+          (entry > 0 || ff) && std::memcmp(name.data(), kTableMarker, kTableMarkerSize) == 0;
+      const bool stepped = ff ? std::all_of(name.begin(), name.begin() + 4, IsSlotNameChar)
+                              : WalkStepsOverEntry(name.data());
+      if (!stepped || looksLikeMarker) {
         return "\xA1 El nombre del archivo " + QuotedPath(dir->Child(j)) +
                " no se reconocer\xED"
                "a en la tabla de archivos al abrir el firmware !" +
@@ -207,8 +218,14 @@ Refusal PlanWalkedTables(LayoutJob& job) {
       others.push_back(i);
     }
   }
+  // A walk that steps over single 0xFF bytes lands on the address table over free room of any
+  // length: the markers stay where they were, and none is added.
   const std::optional<MarkerChoice> choice =
-      ChooseMarkers(addrTable - first, entries1, wanted, others);
+      job.Family.WalkStepsOverFF
+          ? (addrTable - first >= kEntry * entries1 + kMarker * static_cast<int64_t>(wanted.size())
+                 ? std::optional<MarkerChoice>(MarkerChoice{wanted, 0})
+                 : std::nullopt)
+          : ChooseMarkers(addrTable - first, entries1, wanted, others);
   if (!choice) {
     return "\xA1 Las tablas de archivos ya no terminar\xED"
            "an en la tabla de direcciones (" +
@@ -251,7 +268,7 @@ Refusal PlanDataAfterData(LayoutJob& job) {
   job.MoveAt = job.Dirs.size();
   for (size_t i = 0; i < job.Dirs.size(); ++i) {
     DirectoryPlan& d = job.Dirs[i];
-    const int64_t a = Align4(d.RawSize);
+    const int64_t a = AlignData(job.Family, d.RawSize);
     if (job.MoveAt == job.Dirs.size()) {
       const bool fits =
           fixedTables ? s1 + data1 + a <= first &&
@@ -336,7 +353,7 @@ LoadedTables ReadLoadedTables(const TFirmware& fw, const FileSystemFamily& famil
   const ByteView image(fw.Image.data(), std::min<size_t>(fw.Image.size(), fw.ImageBytes()));
   const uint64_t n = fw.DirCount;
   const uint64_t counts =
-      uint64_t{fw.RootTable} + family.RecordOffset + uint64_t{family.RecordSize} * fw.DirSlots;
+      uint64_t{fw.RootTable} + fw.DirRecordOffset + uint64_t{family.RecordSize} * fw.DirSlots;
   if (!image.Has(counts, 4 * n) || !image.Has(fw.AddrTable, 4 * n)) return t;
   std::vector<int64_t> at(n), end(n);
   for (uint64_t i = 0; i < n; ++i) {
@@ -370,7 +387,7 @@ LayoutJob::LayoutJob(const TFirmware& f, const FileSystemFamily& family, const L
       Messages(f.App().Messages),
       Root(f.Tree != nullptr ? f.Tree->GetFirstNode() : nullptr),
       Loaded(ReadLoadedTables(f, family)) {
-  RecordsAt = int64_t{f.RootTable} + family.RecordOffset;
+  RecordsAt = int64_t{f.RootTable} + f.DirRecordOffset;
   CountsAt = RecordsAt + int64_t{family.RecordSize} * f.DirSlots;
   if (Root == nullptr) return;
   Dirs.resize(static_cast<size_t>(Root->Count()));
@@ -491,7 +508,7 @@ Refusal PlanData(LayoutJob& job) {
       return SpaceRefusal(job.Messages, job.Geometry.Section2End);
     }
     d.DataPos = dataPos;
-    dataPos = Align4(dataPos + d.RawSize);
+    dataPos = AlignData(job.Family, dataPos + d.RawSize);
     if (!d.InSection2) {
       entries1 += d.Files;
       if (job.MarkerWanted(i)) ++markers1;
@@ -512,6 +529,7 @@ Refusal PlanTables(LayoutJob& job) {
     case TablePlacement::WalkedAfterCounts:
       return PlanWalkedTables(job);
     case TablePlacement::Together:
+    case TablePlacement::TogetherAfterCounts:
       return PlanTablesTogether(job);
     case TablePlacement::AfterData:
       return PlanTablesAfterData(job);
@@ -541,7 +559,7 @@ Refusal CheckRegions(const LayoutJob& job) {
     if (crc.End > size) return "\xA1 El firmware es demasiado corto para su tabla de CRC !";
     kept.push_back({crc, "la tabla de CRC"});
   }
-  if (fw.Receiver()->SearchStart == 0) {
+  if (FoundByFirstName(job.Family, fw.Receiver()->SearchStart)) {
     const std::string key = RootSearchKey(job.Family, 0, ByteView(fw.Image.data(), fw.FileSize));
     kept.push_back({{0, static_cast<int64_t>(key.size())}, "el nombre del principio del firmware"});
   }
@@ -635,13 +653,13 @@ LaidImage LayOutFileSystem(const TFirmware& fw, const FileSystemFamily& family,
 
 bool ConfirmReadBack(const TFirmware& fw, const FileSystemFamily& family, const LaidImage& laid,
                      const std::vector<uint8_t>* file) {
-  const ReadBackResult check =
-      ReadBack(fw, *fw.Tree, file != nullptr ? *file : laid.Bytes, laid.Expected, kEntryNameLength);
+  const ReadBackResult check = ReadBack(fw, *fw.Tree, file != nullptr ? *file : laid.Bytes,
+                                        laid.Expected, family.NameLength);
   if (!check.Same()) {
     std::string cause = check.Cause;
     if (check.RootTableFound) {
       // The root table's first name stands behind its count: a file that holds it there.
-      const int64_t at = int64_t{*check.RootTableFound} + family.RecordOffset;
+      const int64_t at = int64_t{*check.RootTableFound} + fw.DirRecordOffset;
       const std::string key = RootSearchKey(family, fw.Receiver()->SearchStart,
                                             ByteView(fw.Image.data(), fw.Image.size()));
       for (const auto& placed : laid.Files) {

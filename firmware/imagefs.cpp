@@ -155,8 +155,12 @@ uint32_t CountDirSlots(ByteView image, uint64_t from, uint64_t len, uint32_t ste
   return count;
 }
 
+bool FoundByFirstName(const FileSystemFamily& family, uint32_t searchStart) {
+  return searchStart == 0 && !family.FindsRootByBoot;
+}
+
 std::string RootSearchKey(const FileSystemFamily& family, uint32_t searchStart, ByteView image) {
-  if (searchStart != 0) return "boot";
+  if (!FoundByFirstName(family, searchStart)) return "boot";
   return image.Str(0, family.NameLength);
 }
 
@@ -239,7 +243,7 @@ class ImageLoader {
 std::optional<uint64_t> ImageLoader::FindRootTable() const {
   const std::string key = RootSearchKey(family_, searchStart_, image_);
   // The search for the image's first name begins after it.
-  const uint64_t start = searchStart_ != 0 ? searchStart_ : key.size();
+  const uint64_t start = FoundByFirstName(family_, searchStart_) ? key.size() : searchStart_;
   if (key.empty() || start >= size_) return std::nullopt;
   // The buffer holds a zero byte after the file, which ends a name at the very end.
   const int64_t found =
@@ -247,14 +251,18 @@ std::optional<uint64_t> ImageLoader::FindRootTable() const {
                   fw_.Image.size() - start);
   if (found < 0) return std::nullopt;
   const uint64_t name = start + static_cast<uint64_t>(found);
-  // The name is that of directory 0, behind the directory count; the count and the whole first
-  // record must lie inside the image.
-  if (name < family_.RecordOffset || name + family_.RecordSize > size_) return std::nullopt;
-  return name - family_.RecordOffset;
+  // The name is that of directory 0, behind the directory count (and the marker before the
+  // records, where the family has one); the count and the whole first record must lie inside the
+  // image.
+  uint32_t recordOffset = family_.RecordOffset;
+  if (family_.MarkerBeforeRecords && name >= 8 && IsTableMarker(image_, name - 4)) recordOffset = 8;
+  if (name < recordOffset || name + family_.RecordSize > size_) return std::nullopt;
+  fw_.DirRecordOffset = static_cast<uint8_t>(recordOffset);
+  return name - recordOffset;
 }
 
 bool ImageLoader::ReadRootTable() {
-  records_ = uint64_t{fw_.RootTable} + family_.RecordOffset;
+  records_ = uint64_t{fw_.RootTable} + fw_.DirRecordOffset;
   const uint32_t dirCount = Number(fw_.RootTable);
   const uint32_t dirSlots = CountDirSlots(image_, records_, size_ - records_, family_.RecordSize);
   tables_ = records_ + (uint64_t{family_.RecordSize} + 4) * dirSlots;
@@ -262,8 +270,19 @@ bool ImageLoader::ReadRootTable() {
   if (tables_ > size_ || dirCount > dirSlots) return false;
   uint64_t addrTable = tables_;
   if (family_.Tables == TablePlacement::WalkedAfterCounts) {
-    const uint32_t skipped = SkipFileEntries(image_, tables_, size_ - tables_);
+    const uint32_t skipped = family_.WalkStepsOverFF
+                                 ? SkipFileEntriesFF(image_, tables_, size_ - tables_)
+                                 : SkipFileEntries(image_, tables_, size_ - tables_);
     addrTable = tables_ + skipped;
+  } else if (family_.Tables == TablePlacement::TogetherAfterCounts) {
+    // The first place in the image where the address of the first file table stands.
+    uint8_t word[4];
+    const auto address = static_cast<uint32_t>(tables_ + fw_.BaseAddress);
+    family_.Order == ByteOrder::Little ? WriteLE(word, address, 4) : WriteBE(word, address, 4);
+    const uint8_t* begin = fw_.Image.data();
+    const uint8_t* hit = std::search(begin, begin + size_, word, word + 4);
+    if (hit == begin + size_) return false;
+    addrTable = static_cast<uint64_t>(hit - begin);
   }
   // The address table: one word per used directory, and the first one is read in any case.
   if (addrTable + 4 * uint64_t{std::max<uint32_t>(dirCount, 1)} > size_) return false;
@@ -298,7 +317,7 @@ bool ImageLoader::AddDirectories(TTreeNode* root) {
     // The first directory whose data lie above the root table (or the first file table) opens
     // the second section. In walked layouts its tables begin with the first table above the
     // section's start; where the tables follow the data, with the opening directory's own.
-    if (fw_.Section2Start == 0 && OpensSection2(d)) {
+    if (fw_.Section2Start == 0 && family_.Move != SectionMove::Never && OpensSection2(d)) {
       fw_.Section2Start = d;
       if (family_.Tables == TablePlacement::AfterData) {
         section2TableMet_ = true;
@@ -382,6 +401,16 @@ bool ImageLoader::BlankAfterData() {
 bool ImageLoader::BlankAreas() {
   if (family_.Tables == TablePlacement::AfterData) return BlankAfterData();
   if (family_.BlanksSection1Data && !Blank(fw_.Section1Start, fw_.RootTable)) return false;
+  if (family_.Tables == TablePlacement::TogetherAfterCounts) {
+    // One section; the tables stay as they are, and with the well-formed entries after them
+    // (room the tables may grow into) they end the area the writer may lay tables in.
+    const uint64_t tablesEnd = uint64_t{fw_.FirstFileTable} + kFileEntrySize * allFiles_;
+    if (tablesEnd > size_) return false;
+    fw_.Section2End =
+        static_cast<uint32_t>(tablesEnd + SkipEntries(image_, tablesEnd, size_ - tablesEnd));
+    return true;
+  }
+  if (family_.BlanksFirstTablesAlways && !Blank(fw_.FirstFileTable, fw_.AddrTable)) return false;
   uint64_t tablesEnd = 0;
   if (fw_.Section2Start != 0) {
     // Without a table above the section's start, the tables of its directories begin right at
@@ -413,6 +442,7 @@ bool ImageLoader::BlankAreas() {
 
 bool ImageLoader::Run(bool readFile) {
   if (readFile && !ReadImageFile(fw_)) return false;
+  if (readFile && family_.AfterRead != nullptr && !family_.AfterRead(fw_)) return false;
   size_ = std::min<uint64_t>(fw_.ImageBytes(), fw_.Image.empty() ? 0 : fw_.Image.size() - 1);
   image_ = ByteView(fw_.Image.data(), size_);
   fw_.RootName = FileNameWithoutPath(fw_.FileName);
@@ -432,7 +462,7 @@ bool ImageLoader::Run(bool readFile) {
     sound = AddDirectories(root) && BlankAreas();
     root->Expanded = true;
   }
-  if (!sound || (!holdsFiles_ && family_.RefusesEmptyImage)) return fw_.Refuse(kMsgNotOfType);
+  if (!sound || (family_.RefusesEmpty && !holdsFiles_)) return fw_.Refuse(kMsgNotOfType);
   return true;
 }
 

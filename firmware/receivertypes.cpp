@@ -167,6 +167,7 @@ const std::array<ReceiverType, kReceiverTypeCount> kTypes = {{
      .Pattern = "*.bin",
      .BaseAddress = 0x02000000,
      .Family = L::SonyTS1A,
+     .SearchStart = 0x100000,
      .Fonts = F::BigEndian,
      .Sizes = {{{0x200000, 0x200000}}}},
     {.Type = 17,

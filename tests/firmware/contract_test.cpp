@@ -22,6 +22,7 @@
 #include "fixtures/loadsession.h"
 #include "fixtures/pioneerimage.h"
 #include "fixtures/plaintree.h"
+#include "fixtures/sonyimage.h"
 #include "fixtures/tempdir.h"
 
 namespace tessera {
@@ -153,6 +154,23 @@ std::vector<uint32_t> FirstRegionOnly(int type) {
   return blocks;
 }
 
+// --- Sony families -----------------------------------------------------------------------------
+
+// A Sony image with spare slots, free address words, free entries and room below the root table;
+// types 26 and 29 also cut into blocks by headers.
+ContractCase SonyCase(int type, const std::string& variant, bool marker, uint32_t chunk) {
+  return {type, variant, [=] {
+            fixtures::SonyImageOptions o;
+            o.Type = type;
+            o.Directories = fixtures::SonyDirectories({3, 2, 4}, 5u * type);
+            o.MarkerBeforeRecords = marker;
+            o.Chunk = chunk;
+            const fixtures::SonyImage img = fixtures::BuildSonyImage(o);
+            return ContractFixture{
+                img.Bytes, fixtures::PlainFromDirectories(o.Directories), {2}, NodePath{}};
+          }};
+}
+
 std::vector<ContractCase> ContractCases() {
   std::vector<ContractCase> cases;
   for (int type : {1, 2, 3, 10, 20, 22, 30}) {
@@ -181,6 +199,14 @@ std::vector<ContractCase> ContractCases() {
   cases.push_back(StrongCase(5, "WithoutSecondRegion", AboveRoot::Nothing, FirstRegionOnly(5), {}));
   cases.push_back(StrongCase(6, "Section2", AboveRoot::Directories, {}, {}));
   cases.push_back(StrongCase(6, "FreeRun", AboveRoot::FreeRun, ShuffledBlocks(6), {}));
+  cases.push_back(SonyCase(16, "Records4", false, 0));
+  cases.push_back(SonyCase(16, "RecordsBehindMarker", true, 0));
+  for (int type : {24, 25}) cases.push_back(SonyCase(type, "OneSection", false, 0));
+  for (int type : {26, 29}) {
+    cases.push_back(SonyCase(type, "Plain", false, 0));
+    cases.push_back(SonyCase(type, "BlockHeaders", false, 0x40000));
+    cases.push_back(SonyCase(type, "SmallBlocks", false, 0x7FF3));
+  }
   return cases;
 }
 

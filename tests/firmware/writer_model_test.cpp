@@ -23,6 +23,7 @@
 #include "fixtures/loadsession.h"
 #include "fixtures/pioneerimage.h"
 #include "fixtures/plaintree.h"
+#include "fixtures/sonyimage.h"
 #include "fixtures/tempdir.h"
 
 namespace tessera {
@@ -270,6 +271,75 @@ ModelRow BigEndianRow(int type, const std::string& variant, AboveRoot second, bo
           }};
 }
 
+// --- Sony families -----------------------------------------------------------------------------
+
+// The room of a Sony image of one section: every directory needs a record slot, and one beyond
+// those loaded a free word after the address table (a word once used stays taken); directory 0
+// keeps 1 to 42 files; the data, each directory rounded up to the family's alignment, fit below
+// the root table; the entries fit the room of the tables (up to the address table where the open
+// walks the tables, up to the end of the well-formed entries where they lie together).
+class SonyRoom : public RoomRule {
+ public:
+  SonyRoom(int type, uint32_t dirCount, uint32_t freeWords) : type_(type) {
+    wordFree_.assign(dirCount + freeWords, false);
+    for (uint32_t i = dirCount; i < dirCount + freeWords; ++i) wordFree_[i] = true;
+  }
+
+  bool Fits(const PlainNode& tree, const TFirmware& fw) const override {
+    const auto& dirs = tree.Children;
+    const int64_t n = static_cast<int64_t>(dirs.size());
+    if (n < 1 || n > fw.DirSlots) return false;
+    for (int64_t i = fw.DirCount; i < n; ++i) {
+      if (static_cast<size_t>(i) >= wordFree_.size() || !wordFree_[static_cast<size_t>(i)]) {
+        return false;
+      }
+    }
+    const int64_t files0 = static_cast<int64_t>(dirs[0].Children.size());
+    if (files0 < 1 || files0 > 42) return false;
+    const bool together = type_ == 24 || type_ == 25;
+    const int64_t align = together ? 2 : 4;
+    int64_t files = 0;
+    int64_t data = 0;
+    for (const PlainNode& d : dirs) {
+      files += static_cast<int64_t>(d.Children.size());
+      int64_t sum = 0;
+      for (const PlainNode& f : d.Children) sum += static_cast<int64_t>(f.Data.size());
+      data += (sum + align - 1) / align * align;
+    }
+    const int64_t tableEnd = together ? fw.Section2End : fw.AddrTable;
+    return data <= int64_t{fw.RootTable} - fw.Section1Start &&
+           int64_t{fw.FirstFileTable} + 20 * files <= tableEnd;
+  }
+
+  void Saved(const PlainNode& tree) override {
+    for (size_t i = 0; i < tree.Children.size() && i < wordFree_.size(); ++i) wordFree_[i] = false;
+  }
+
+ private:
+  int type_;
+  std::vector<bool> wordFree_;
+};
+
+ModelRow SonyRow(int type, const std::string& variant, bool marker, uint32_t chunk) {
+  return {type, variant, [=](uint32_t seed) {
+            fixtures::SonyImageOptions o;
+            o.Type = type;
+            o.Directories = fixtures::SonyDirectories({3, 2, 4, 1}, seed);
+            o.SpareSlots = 4;
+            o.FreeAddressWords = 3;
+            o.SpareEntries = 12;
+            o.MarkerBeforeRecords = marker;
+            o.Chunk = chunk;
+            const fixtures::SonyImage img = fixtures::BuildSonyImage(o);
+            ModelImage m;
+            m.Bytes = img.Bytes;
+            m.Tree = fixtures::PlainFromDirectories(o.Directories);
+            m.Room = std::make_unique<SonyRoom>(type, static_cast<uint32_t>(o.Directories.size()),
+                                                o.FreeAddressWords);
+            return m;
+          }};
+}
+
 std::vector<ModelRow> ModelRows() {
   std::vector<ModelRow> rows;
   for (int type : {1, 2, 3, 10, 20, 22, 30}) {
@@ -289,6 +359,10 @@ std::vector<ModelRow> ModelRows() {
   rows.push_back(BigEndianRow(21, "Records", AboveRoot::Nothing, false));
   rows.push_back(BigEndianRow(6, "FreeRun", AboveRoot::FreeRun, false));
   rows.push_back(BigEndianRow(6, "Section2", AboveRoot::Directories, false));
+  rows.push_back(SonyRow(16, "RecordsBehindMarker", true, 0));
+  for (int type : {24, 25}) rows.push_back(SonyRow(type, "OneSection", false, 0));
+  for (int type : {26, 29}) rows.push_back(SonyRow(type, "BlockHeaders", false, 0x9000));
+  rows.push_back(SonyRow(29, "Plain", false, 0));
   return rows;
 }
 
