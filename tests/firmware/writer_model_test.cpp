@@ -74,6 +74,35 @@ int64_t DataOf(const PlainNode& dir) {
   return Align4(sum);
 }
 
+// What every room rule of the layouts with a root table asks: a record slot for each directory,
+// and for one beyond those loaded a free word after the address table; a word once used stays
+// taken.
+class SlotRoom : public RoomRule {
+ public:
+  SlotRoom(uint32_t dirCount, uint32_t freeWords) {
+    wordFree_.assign(dirCount + freeWords, false);
+    for (uint32_t i = dirCount; i < dirCount + freeWords; ++i) wordFree_[i] = true;
+  }
+
+  bool SlotsFit(const PlainNode& tree, const TFirmware& fw) const {
+    const int64_t n = static_cast<int64_t>(tree.Children.size());
+    if (n < 1 || n > fw.DirSlots) return false;
+    for (int64_t i = fw.DirCount; i < n; ++i) {
+      if (static_cast<size_t>(i) >= wordFree_.size() || !wordFree_[static_cast<size_t>(i)]) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  void Saved(const PlainNode& tree) override {
+    for (size_t i = 0; i < tree.Children.size() && i < wordFree_.size(); ++i) wordFree_[i] = false;
+  }
+
+ private:
+  std::vector<bool> wordFree_;
+};
+
 // The room of a Pioneer image. Directory 0 stays in the first section and keeps 1 to 42 files (a
 // count that the open does not take for one more directory record). Every directory needs a
 // record slot, and one beyond those loaded a free word after the address table; a word once used
@@ -82,23 +111,15 @@ int64_t DataOf(const PlainNode& dir) {
 // section. The walked layout's tables of the first section hold the entries and the marker after
 // directory 0, when the image has one; the fixed layout keeps every table in the area from
 // offset 16, behind the data that moved there.
-class PioneerRoom : public RoomRule {
+class PioneerRoom : public SlotRoom {
  public:
   PioneerRoom(bool fixed, bool marker0, uint32_t dirCount, uint32_t freeWords)
-      : fixed_(fixed), marker0_(marker0) {
-    wordFree_.assign(dirCount + freeWords, false);
-    for (uint32_t i = dirCount; i < dirCount + freeWords; ++i) wordFree_[i] = true;
-  }
+      : SlotRoom(dirCount, freeWords), fixed_(fixed), marker0_(marker0) {}
 
   bool Fits(const PlainNode& tree, const TFirmware& fw) const override {
     const auto& dirs = tree.Children;
     const int64_t n = static_cast<int64_t>(dirs.size());
-    if (n < 1 || n > fw.DirSlots) return false;
-    for (int64_t i = fw.DirCount; i < n; ++i) {
-      if (static_cast<size_t>(i) >= wordFree_.size() || !wordFree_[static_cast<size_t>(i)]) {
-        return false;
-      }
-    }
+    if (!SlotsFit(tree, fw)) return false;
     const int64_t files0 = static_cast<int64_t>(dirs[0].Children.size());
     const int64_t room1 = int64_t{fw.RootTable} - fw.Section1Start;
     if (files0 < 1 || files0 > 42 || DataOf(dirs[0]) > room1) return false;
@@ -124,14 +145,9 @@ class PioneerRoom : public RoomRule {
     return later <= room2;
   }
 
-  void Saved(const PlainNode& tree) override {
-    for (size_t i = 0; i < tree.Children.size() && i < wordFree_.size(); ++i) wordFree_[i] = false;
-  }
-
  private:
   bool fixed_;
   bool marker0_;
-  std::vector<bool> wordFree_;
 };
 
 ModelRow PioneerRow(int type, const std::string& variant, AboveRoot second, bool marker0) {
@@ -181,22 +197,14 @@ ModelRow PioneerRow(int type, const std::string& variant, AboveRoot second, bool
 // the tables below the end of their fill words. Strong: the leading directories whose data and
 // tables end within the first section stay there (below the end of the first region in types 5
 // and 21, below the section's end in type 6), the others need a second section they fit in.
-class TablesAfterDataRoom : public RoomRule {
+class TablesAfterDataRoom : public SlotRoom {
  public:
-  TablesAfterDataRoom(int type, uint32_t dirCount, uint32_t freeWords) : type_(type) {
-    wordFree_.assign(dirCount + freeWords, false);
-    for (uint32_t i = dirCount; i < dirCount + freeWords; ++i) wordFree_[i] = true;
-  }
+  TablesAfterDataRoom(int type, uint32_t dirCount, uint32_t freeWords)
+      : SlotRoom(dirCount, freeWords), type_(type) {}
 
   bool Fits(const PlainNode& tree, const TFirmware& fw) const override {
     const auto& dirs = tree.Children;
-    const int64_t n = static_cast<int64_t>(dirs.size());
-    if (n < 1 || n > fw.DirSlots || dirs[0].Children.empty()) return false;
-    for (int64_t i = fw.DirCount; i < n; ++i) {
-      if (static_cast<size_t>(i) >= wordFree_.size() || !wordFree_[static_cast<size_t>(i)]) {
-        return false;
-      }
-    }
+    if (!SlotsFit(tree, fw) || dirs[0].Children.empty()) return false;
     int64_t data = 0;
     int64_t files = 0;
     for (const PlainNode& d : dirs) {
@@ -226,13 +234,8 @@ class TablesAfterDataRoom : public RoomRule {
     return used2 <= fw.Section2End;
   }
 
-  void Saved(const PlainNode& tree) override {
-    for (size_t i = 0; i < tree.Children.size() && i < wordFree_.size(); ++i) wordFree_[i] = false;
-  }
-
  private:
   int type_;
-  std::vector<bool> wordFree_;
 };
 
 ModelRow BigEndianRow(int type, const std::string& variant, AboveRoot second, bool marker0) {
