@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "editors/windows/applicationeditor.h"
+#include "editors/windows/classeditor.h"
 #include "editors/windows/editorwindow.h"
 #include "editors/windows/fonteditor.h"
 #include "editors/windows/glyphpicker.h"
@@ -24,6 +26,9 @@
 #include "editors/windows/iconeditor.h"
 #include "editors/windows/imageeditor.h"
 #include "editors/windows/paletteeditor.h"
+#include "editors/windows/scriptviewer.h"
+#include "editors/windows/stringlisteditor.h"
+#include "editors/windows/virtualkeyboard.h"
 #include "editors/windows/visibilitydialog.h"
 #include "shell/configuration.h"
 #include "shell/language.h"
@@ -154,6 +159,16 @@ TMainForm::TMainForm(AppState& app, QWidget* parent)
   SetEditorOpener(EditorKind::Hex, [this](TTreeNode* node, bool decompress) {
     return TForm7::Create(*this, node, decompress);
   });
+  // The virtual keyboard serves the string list and panel editors for the whole run.
+  TForm12::Shared(this, app_);
+  SetEditorOpener(EditorKind::StringList,
+                  [this](TTreeNode* node, bool) { return TForm6::Create(*this, node); });
+  SetEditorOpener(EditorKind::Class,
+                  [this](TTreeNode* node, bool) { return TForm16::Create(*this, node); });
+  SetEditorOpener(EditorKind::Script,
+                  [this](TTreeNode* node, bool) { return TForm17::Create(*this, node); });
+  SetEditorOpener(EditorKind::Application,
+                  [this](TTreeNode* node, bool) { return TForm18::Create(*this, node); });
   form19_ = new TForm19(*this);
   form20_ = new TForm20(*this);
   form21_ = new TForm21(*this);
