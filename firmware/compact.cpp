@@ -12,8 +12,8 @@ const FileSystemFamily& CompactFamily() {
                                         .Move = SectionMove::Never,
                                         .DataBehindRecords = true,
                                         .Sections = SectionRule::BelowRootTable,
-                                        .RefusesWithoutFiles = false,
-                                        .Overflow = OverflowMessage::TooManyFiles};
+                                        .Overflow = OverflowMessage::TooManyFiles,
+                                        .RefusesEmpty = false};
   return kFamily;
 }
 
@@ -26,8 +26,8 @@ const FileSystemFamily& ModuleFlashFamily() {
                                         .Root = RootTableRule::BehindMarker,
                                         .RootMarker = "MODULE ADD.FLASH",
                                         .Sections = SectionRule::ByFileEnds,
-                                        .RefusesWithoutFiles = false,
-                                        .Overflow = OverflowMessage::TooManyFiles};
+                                        .Overflow = OverflowMessage::TooManyFiles,
+                                        .RefusesEmpty = false};
   return kFamily;
 }
 
