@@ -274,6 +274,9 @@ void TForm9::BuildControls() {
   combos_[17] = Named<QComboBox>(p, "ComboBox17", 4, 446, w, 22);
   combos_[17]->setEditable(true);
   combos_[17]->lineEdit()->setMaxLength(65535);
+  // What is typed is the widget's text as it stands: no completion, and Enter adds no entry.
+  combos_[17]->setCompleter(nullptr);
+  combos_[17]->setInsertPolicy(QComboBox::NoInsert);
   combos_[17]->hide();
 
   // Page "Elem. (otros)".
@@ -866,8 +869,20 @@ void TForm9::Connect() {
           }));
   const auto listText = guarded([this] {
     Document().Touch();
-    if (TWidget* w = Selected()) w->Texts[0] = FromQt(combos_[17]->currentText());
+    TWidget* w = Selected();
+    if (w != nullptr) w->Texts[0] = FromQt(combos_[17]->currentText());
     FullRedraw(true);
+    if (w == nullptr) return;
+    // The list then marks the entry that names the text, or none; the text being typed and the
+    // caret stay as they are.
+    QLineEdit* edit = combos_[17]->lineEdit();
+    const QString text = ToQt(w->Texts[0]);
+    const int caret = edit->cursorPosition();
+    const QSignalBlocker quiet(combos_[17]);
+    combos_[17]->setCurrentIndex(
+        combos_[17]->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    if (edit->text() != text) edit->setText(text);
+    edit->setCursorPosition(caret);
   });
   connect(combos_[17]->lineEdit(), &QLineEdit::textEdited, this, listText);
   connect(combos_[17], &QComboBox::activated, this, listText);

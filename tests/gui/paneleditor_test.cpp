@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
+#include <cstring>
 
 #include "fixtures/pack_reference.h"
 #include "fixtures/panelfixture.h"
@@ -428,6 +429,46 @@ class PanelEditorTest : public QObject {
     QVERIFY(!editor->ComboBox(17)->isVisible());
     QTest::mouseClick(editor->Button(1), Qt::LeftButton);
     QCOMPARE(o.Saved("MENU.pan")->Widgets[3].Texts[0], std::string("SUN"));
+  }
+
+  void theListMarksTheEntryOfItsText() {
+    Opened o;
+    TForm9* editor = o.DoubleClick("MENU.pan");
+    QVERIFY(editor != nullptr);
+    editor->PageControl1()->setCurrentIndex(1);
+    Choose(editor->ComboBox(2), 3);  // the icon box, showing MOON
+    QComboBox* list = editor->ComboBox(17);
+    QCOMPARE(list->currentIndex(), 1);
+    list->lineEdit()->setFocus();
+    list->lineEdit()->selectAll();
+    // Each key changes the text; the list marks the entry of that text, or none.
+    struct Typed {
+      const char* keys;  // null: a backspace
+      const char* text;
+      int entry;
+    };
+    const Typed steps[] = {{"SU", "SU", -1}, {"N", "SUN", 0},     {nullptr, "SU", -1},
+                           {"n", "SUn", -1}, {nullptr, "SU", -1}, {"N", "SUN", 0}};
+    for (const Typed& step : steps) {
+      if (step.keys != nullptr) {
+        QTest::keyClicks(list->lineEdit(), step.keys);
+      } else {
+        QTest::keyClick(list->lineEdit(), Qt::Key_Backspace);
+      }
+      QCOMPARE(list->currentText(), QString::fromLatin1(step.text));
+      QCOMPARE(list->currentIndex(), step.entry);
+      QCOMPARE(list->lineEdit()->cursorPosition(), int(std::strlen(step.text)));
+    }
+    QCOMPARE(Entries(list), (QStringList{"SUN", "MOON"}));
+    // Enter takes the text as it stands and adds no entry.
+    QTest::keyClick(list->lineEdit(), Qt::Key_Backspace);
+    QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+    QCOMPARE(Entries(list), (QStringList{"SUN", "MOON"}));
+    QCOMPARE(list->currentIndex(), -1);
+    QVERIFY(editor->Modified());
+    QTest::mouseClick(editor->Button(1), Qt::LeftButton);
+    QVERIFY(o.Closed("MENU.pan"));
+    QCOMPARE(o.Saved("MENU.pan")->Widgets[3].Texts[0], std::string("SU"));
   }
 
   void closingAsks_data() {
