@@ -16,6 +16,7 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -513,6 +514,21 @@ void TForm9::ComboBox12Change() {
   FullRedraw(true);
 }
 
+void TForm9::CutMemoToLimit(size_t excess) {
+  // The characters before the caret are the ones just put in; one stored byte each.
+  QTextCursor cursor = memo1_->textCursor();
+  const int before = static_cast<int>(std::min<size_t>(excess, INT_MAX));
+  if (cursor.position() >= before) {
+    cursor.clearSelection();
+    cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, before);
+  } else {
+    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, before);
+  }
+  cursor.removeSelectedText();
+  memo1_->setTextCursor(cursor);
+}
+
 void TForm9::BitBtn1Click() {
   TWidget* w = Selected();
   if (w == nullptr) return;
@@ -864,6 +880,12 @@ void TForm9::Connect() {
             if (w == nullptr || memo1_->isHidden()) return;
             std::string text = FromQt(memo1_->toPlainText());
             std::erase(text, '\r');
+            if (text.size() > kMaxWidgetText) {
+              // Longer than a panel can store: what was just typed or pasted is cut back to
+              // the limit, which changes the text again and stores it there.
+              CutMemoToLimit(text.size() - kMaxWidgetText);
+              return;
+            }
             w->Texts[static_cast<size_t>(Document().Language)] = text;
             ActualizaElem();
           }));

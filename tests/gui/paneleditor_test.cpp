@@ -20,6 +20,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTreeView>
 #include <QtTest>
 #include <cstring>
@@ -469,6 +470,42 @@ class PanelEditorTest : public QObject {
     QTest::mouseClick(editor->Button(1), Qt::LeftButton);
     QVERIFY(o.Closed("MENU.pan"));
     QCOMPARE(o.Saved("MENU.pan")->Widgets[3].Texts[0], std::string("SU"));
+  }
+
+  void theMemoStopsAtWhatAPanelCanStore() {
+    Opened o;
+    TForm9* editor = o.DoubleClick("MENU.pan");
+    QVERIFY(editor != nullptr);
+    editor->PageControl1()->setCurrentIndex(1);
+    Choose(editor->ComboBox(2), 1);  // the text box
+    QPlainTextEdit* memo = editor->Memo1();
+    QVERIFY(memo->isVisible());
+    // Five characters short of the limit, the caret after the first line.
+    const QString start = QString(9, QLatin1Char('a')) + QLatin1Char('\n') +
+                          QString(int(kMaxWidgetText) - 15, QLatin1Char('b'));
+    memo->setPlainText(start);
+    memo->setFocus();
+    QTextCursor caret = memo->textCursor();
+    caret.setPosition(9);
+    memo->setTextCursor(caret);
+    QTest::keyClicks(memo, "CDEFGHIJ");
+    const QString typed = QString(9, QLatin1Char('a')) + QStringLiteral("CDEFG") + start.mid(9);
+    QCOMPARE(memo->toPlainText().size(), int(kMaxWidgetText));
+    QCOMPARE(memo->toPlainText(), typed);
+    QCOMPARE(memo->textCursor().position(), 14);
+    // Full: a paste puts nothing in, and a character removed makes room for one.
+    memo->insertPlainText(QStringLiteral("XYZ"));
+    QCOMPARE(memo->toPlainText(), typed);
+    QTest::keyClick(memo, Qt::Key_Backspace);
+    QTest::keyClicks(memo, "KL");
+    QCOMPARE(memo->toPlainText().mid(9, 6), QStringLiteral("CDEFK\n"));
+    QCOMPARE(memo->toPlainText().size(), int(kMaxWidgetText));
+    // The widget holds the memo's text.
+    const std::string& held = editor->Document().Panel().Widgets[1].Texts[0];
+    QCOMPARE(held.size(), kMaxWidgetText);
+    QCOMPARE(held.substr(0, 16), std::string("aaaaaaaaaCDEFK\nb"));
+    o.prompt.Answers = {MsgResult::No};
+    QVERIFY(editor->SubWindow()->close());
   }
 
   void closingAsks_data() {
