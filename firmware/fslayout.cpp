@@ -27,7 +27,11 @@ constexpr int kMsgOtherPrograms = 350;
 
 const std::string kCrLf = "\r\n";
 
-int64_t Align4(int64_t v) { return (v + 3) & ~int64_t{3}; }
+// Rounds up to the family's data alignment.
+int64_t AlignData(const FileSystemFamily& family, int64_t v) {
+  const int64_t a = std::max<int64_t>(1, family.DataAlign);
+  return (v + a - 1) & ~(a - 1);
+}
 
 std::string Hex6(uint32_t v) {
   char buf[16];
@@ -107,9 +111,11 @@ bool MovesToSection2(const LayoutJob& job, const DirectoryPlan& d, int64_t dataP
     case SectionMove::WhenFull:
       return int64_t{fw.FirstFileTable} + kEntry * (entries + d.Files) + kMarker * markers >
                  fw.AddrTable ||
-             Align4(d.RawSize) > dataRoom;
+             AlignData(job.Family, d.RawSize) > dataRoom;
     case SectionMove::AboveFloor:
-      return dataPos > job.Family.MoveFloor && Align4(d.RawSize) > dataRoom;
+      return dataPos > job.Family.MoveFloor && AlignData(job.Family, d.RawSize) > dataRoom;
+    case SectionMove::Never:
+      return false;
   }
   return false;
 }
@@ -122,9 +128,14 @@ Refusal CheckWalkedNames(const LayoutJob& job) {
     const TTreeNode* dir = job.Dirs[i].Node;
     for (int j = 0; j < dir->Count(); ++j, ++entry) {
       const std::vector<uint8_t> name = NameBytes(dir->Child(j)->Text(), kEntryNameLength);
+      // The walk that steps over single 0xFF bytes takes a marker anywhere, and a name that
+      // begins with 0xFF for free room.
+      const bool ff = job.Family.WalkStepsOverFF;
       const bool looksLikeMarker =
-          entry > 0 && std::memcmp(name.data(), kTableMarker, kTableMarkerSize) == 0;
-      if (!WalkStepsOverEntry(name.data()) || looksLikeMarker) {
+          (entry > 0 || ff) && std::memcmp(name.data(), kTableMarker, kTableMarkerSize) == 0;
+      const bool stepped = ff ? std::all_of(name.begin(), name.begin() + 4, IsSlotNameChar)
+                              : WalkStepsOverEntry(name.data());
+      if (!stepped || looksLikeMarker) {
         return "\xA1 El nombre del archivo " + QuotedPath(dir->Child(j)) +
                " no se reconocer\xED"
                "a en la tabla de archivos al abrir el firmware !" +
@@ -207,8 +218,14 @@ Refusal PlanWalkedTables(LayoutJob& job) {
       others.push_back(i);
     }
   }
+  // A walk that steps over single 0xFF bytes lands on the address table over free room of any
+  // length: the markers stay where they were, and none is added.
   const std::optional<MarkerChoice> choice =
-      ChooseMarkers(addrTable - first, entries1, wanted, others);
+      job.Family.WalkStepsOverFF
+          ? (addrTable - first >= kEntry * entries1 + kMarker * static_cast<int64_t>(wanted.size())
+                 ? std::optional<MarkerChoice>(MarkerChoice{wanted, 0})
+                 : std::nullopt)
+          : ChooseMarkers(addrTable - first, entries1, wanted, others);
   if (!choice) {
     return "\xA1 Las tablas de archivos ya no terminar\xED"
            "an en la tabla de direcciones (" +
@@ -236,10 +253,90 @@ Refusal PlanWalkedTables(LayoutJob& job) {
   return CheckWalkedNames(job);
 }
 
+// Layouts whose tables follow the data: the leading directories whose data and entries end at or
+// before the geometry's end of the first section go there, the first that does not and all after
+// it into the second section, whose data and tables must end at or before its end. A family of
+// one section keeps its tables at the first file table, the data in front of them.
+Refusal PlanDataAfterData(LayoutJob& job) {
+  const TFirmware& fw = job.Fw;
+  const LayoutGeometry& g = job.Geometry;
+  const bool fixedTables = job.Family.TablesAtFirstFileTable;
+  const int64_t s1 = fw.Section1Start;
+  const int64_t s2 = g.Section2Start;
+  const int64_t first = fw.FirstFileTable;
+  int64_t data1 = 0, files1 = 0, data2 = 0, files2 = 0;
+  job.MoveAt = job.Dirs.size();
+  for (size_t i = 0; i < job.Dirs.size(); ++i) {
+    DirectoryPlan& d = job.Dirs[i];
+    const int64_t a = AlignData(job.Family, d.RawSize);
+    if (job.MoveAt == job.Dirs.size()) {
+      const bool fits =
+          fixedTables ? s1 + data1 + a <= first &&
+                            first + kEntry * (files1 + d.Files) <= int64_t{g.Section1End}
+                      : s1 + data1 + a + kEntry * (files1 + d.Files) <= int64_t{g.Section1End};
+      if (fits) {
+        d.DataPos = s1 + data1;
+        data1 += a;
+        files1 += d.Files;
+        continue;
+      }
+      if (s2 == 0 || g.Section2End <= s2) return TooManyFilesRefusal(job.Messages);
+      job.MoveAt = i;
+    }
+    d.InSection2 = true;
+    d.DataPos = s2 + data2;
+    data2 += a;
+    files2 += d.Files;
+  }
+  const bool moved = job.MoveAt < job.Dirs.size();
+  if (moved && s2 + data2 + kEntry * files2 > int64_t{g.Section2End}) {
+    return TooManyFilesRefusal(job.Messages);
+  }
+  job.Section1DataEnd = s1 + data1;
+  job.Section2DataEnd = s2 + data2;
+  job.Laid.push_back({fw.RootTable, job.CountsAt + 4 * int64_t{fw.DirSlots}});
+  job.Laid.push_back({fw.AddrTable, int64_t{fw.AddrTable} + 4 * job.AddrEntries});
+  return std::nullopt;
+}
+
+Refusal PlanTablesAfterData(LayoutJob& job) {
+  const TFirmware& fw = job.Fw;
+  const int64_t size = job.Geometry.FileSize;
+  const int64_t s1 = fw.Section1Start;
+  const int64_t s2 = job.Geometry.Section2Start;
+  int64_t pos =
+      job.Family.TablesAtFirstFileTable ? int64_t{fw.FirstFileTable} : job.Section1DataEnd;
+  const int64_t tables1 = pos;
+  for (size_t i = 0; i < job.MoveAt; ++i) {
+    job.Dirs[i].TablePos = pos;
+    pos += kEntry * job.Dirs[i].Files;
+  }
+  job.Laid.push_back({s1, job.Section1DataEnd});
+  job.Laid.push_back({tables1, pos});
+  if (job.MoveAt < job.Dirs.size()) {
+    int64_t pos2 = job.Section2DataEnd;
+    for (size_t i = job.MoveAt; i < job.Dirs.size(); ++i) {
+      job.Dirs[i].TablePos = pos2;
+      pos2 += kEntry * job.Dirs[i].Files;
+    }
+    job.Laid.push_back({s2, pos2});
+  }
+  // What the open took for the sections is free again; it is also all the next open may blank.
+  const ImageSpan area1{s1, std::min<int64_t>(size, fw.Section1End)};
+  job.Fills.push_back({area1, 0xFF});
+  job.Areas.push_back(area1);
+  if (s2 != 0) {
+    const ImageSpan area2{s2, std::min<int64_t>(size, job.Geometry.Section2End)};
+    job.Fills.push_back({area2, 0xFF});
+    job.Areas.push_back(area2);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 LayoutGeometry LoadedGeometry(const TFirmware& fw) {
-  return {fw.FileSize, fw.Section2Start, fw.Section2End};
+  return {fw.ImageBytes(), fw.Section2Start, fw.Section2End, fw.Section1End};
 }
 
 std::string SpaceRefusal(const MessageTable& m, uint32_t section2End) {
@@ -253,10 +350,10 @@ std::string TooManyFilesRefusal(const MessageTable& m) {
 
 LoadedTables ReadLoadedTables(const TFirmware& fw, const FileSystemFamily& family) {
   LoadedTables t;
-  const ByteView image(fw.Image.data(), std::min<size_t>(fw.Image.size(), fw.FileSize));
+  const ByteView image(fw.Image.data(), std::min<size_t>(fw.Image.size(), fw.ImageBytes()));
   const uint64_t n = fw.DirCount;
   const uint64_t counts =
-      uint64_t{fw.RootTable} + family.RecordOffset + uint64_t{family.RecordSize} * fw.DirSlots;
+      uint64_t{fw.RootTable} + fw.DirRecordOffset + uint64_t{family.RecordSize} * fw.DirSlots;
   if (!image.Has(counts, 4 * n) || !image.Has(fw.AddrTable, 4 * n)) return t;
   std::vector<int64_t> at(n), end(n);
   for (uint64_t i = 0; i < n; ++i) {
@@ -290,7 +387,7 @@ LayoutJob::LayoutJob(const TFirmware& f, const FileSystemFamily& family, const L
       Messages(f.App().Messages),
       Root(f.Tree != nullptr ? f.Tree->GetFirstNode() : nullptr),
       Loaded(ReadLoadedTables(f, family)) {
-  RecordsAt = int64_t{f.RootTable} + family.RecordOffset;
+  RecordsAt = int64_t{f.RootTable} + f.DirRecordOffset;
   CountsAt = RecordsAt + int64_t{family.RecordSize} * f.DirSlots;
   if (Root == nullptr) return;
   Dirs.resize(static_cast<size_t>(Root->Count()));
@@ -322,7 +419,8 @@ Refusal CheckTableRoom(LayoutJob& job) {
   const int64_t size = job.Geometry.FileSize;
   if (static_cast<int64_t>(job.Dirs.size()) > fw.DirSlots) return job.Messages[kMsgTooManyDirs];
   if (job.CountsAt + 4 * int64_t{fw.DirSlots} > size ||
-      int64_t{fw.AddrTable} + 4 * job.AddrEntries > size || fw.Section1Start > fw.RootTable) {
+      int64_t{fw.AddrTable} + 4 * job.AddrEntries > size ||
+      (job.Family.Tables != TablePlacement::AfterData && fw.Section1Start > fw.RootTable)) {
     return "\xA1 El firmware no se puede guardar con " + std::to_string(size) +
            " bytes: su tabla de directorios quedar\xED"
            "a fuera !";
@@ -377,6 +475,7 @@ Refusal CheckNames(LayoutJob& job) {
 }
 
 Refusal PlanData(LayoutJob& job) {
+  if (job.Family.Tables == TablePlacement::AfterData) return PlanDataAfterData(job);
   const TFirmware& fw = job.Fw;
   const int64_t s1 = fw.Section1Start;
   const int64_t rootTable = fw.RootTable;
@@ -409,7 +508,7 @@ Refusal PlanData(LayoutJob& job) {
       return SpaceRefusal(job.Messages, job.Geometry.Section2End);
     }
     d.DataPos = dataPos;
-    dataPos = Align4(dataPos + d.RawSize);
+    dataPos = AlignData(job.Family, dataPos + d.RawSize);
     if (!d.InSection2) {
       entries1 += d.Files;
       if (job.MarkerWanted(i)) ++markers1;
@@ -430,7 +529,10 @@ Refusal PlanTables(LayoutJob& job) {
     case TablePlacement::WalkedAfterCounts:
       return PlanWalkedTables(job);
     case TablePlacement::Together:
+    case TablePlacement::TogetherAfterCounts:
       return PlanTablesTogether(job);
+    case TablePlacement::AfterData:
+      return PlanTablesAfterData(job);
   }
   return std::nullopt;
 }
@@ -457,7 +559,7 @@ Refusal CheckRegions(const LayoutJob& job) {
     if (crc.End > size) return "\xA1 El firmware es demasiado corto para su tabla de CRC !";
     kept.push_back({crc, "la tabla de CRC"});
   }
-  if (fw.Receiver()->SearchStart == 0) {
+  if (FoundByFirstName(job.Family, fw.Receiver()->SearchStart)) {
     const std::string key = RootSearchKey(job.Family, 0, ByteView(fw.Image.data(), fw.FileSize));
     kept.push_back({{0, static_cast<int64_t>(key.size())}, "el nombre del principio del firmware"});
   }
@@ -515,13 +617,12 @@ LaidImage LayBytes(const LayoutJob& job) {
   for (const int64_t at : job.Markers) std::memcpy(out + at, kTableMarker, kTableMarkerSize);
 
   laid.Expected = {
-      static_cast<uint32_t>(size),
-      fw.RootTable,
-      static_cast<uint32_t>(job.Dirs.size()),
-      fw.DirSlots,
-      fw.AddrTable,
+      static_cast<uint32_t>(size), fw.RootTable, static_cast<uint32_t>(job.Dirs.size()),
+      fw.DirSlots, fw.AddrTable,
       job.Dirs.empty() ? fw.FirstFileTable : static_cast<uint32_t>(job.Dirs[0].TablePos),
-      fw.Section1Start,
+      // The first directory's data: where the first section begins, unless the whole first
+      // section moved on.
+      job.Dirs.empty() ? fw.Section1Start : static_cast<uint32_t>(job.Dirs[0].DataPos),
       fw.BaseAddress};
   for (const ImageSpan& a : job.Areas) {
     if (!a.Empty()) {
@@ -539,7 +640,7 @@ LaidImage LayOutFileSystem(const TFirmware& fw, const FileSystemFamily& family,
     return laid;
   };
   LayoutJob job(fw, family, geometry);
-  if (job.Root == nullptr || geometry.FileSize > fw.FileSize ||
+  if (job.Root == nullptr || geometry.FileSize > fw.ImageBytes() ||
       fw.Image.size() < geometry.FileSize || fw.Receiver() == nullptr) {
     return refused("\xA1 El firmware no tiene directorios !");
   }
@@ -550,13 +651,15 @@ LaidImage LayOutFileSystem(const TFirmware& fw, const FileSystemFamily& family,
   return LayBytes(job);
 }
 
-bool ConfirmReadBack(const TFirmware& fw, const FileSystemFamily& family, const LaidImage& laid) {
-  const ReadBackResult check = ReadBack(fw, *fw.Tree, laid.Bytes, laid.Expected, kEntryNameLength);
+bool ConfirmReadBack(const TFirmware& fw, const FileSystemFamily& family, const LaidImage& laid,
+                     const std::vector<uint8_t>* file) {
+  const ReadBackResult check = ReadBack(fw, *fw.Tree, file != nullptr ? *file : laid.Bytes,
+                                        laid.Expected, family.NameLength);
   if (!check.Same()) {
     std::string cause = check.Cause;
     if (check.RootTableFound) {
       // The root table's first name stands behind its count: a file that holds it there.
-      const int64_t at = int64_t{*check.RootTableFound} + family.RecordOffset;
+      const int64_t at = int64_t{*check.RootTableFound} + fw.DirRecordOffset;
       const std::string key = RootSearchKey(family, fw.Receiver()->SearchStart,
                                             ByteView(fw.Image.data(), fw.Image.size()));
       for (const auto& placed : laid.Files) {

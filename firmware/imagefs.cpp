@@ -155,8 +155,12 @@ uint32_t CountDirSlots(ByteView image, uint64_t from, uint64_t len, uint32_t ste
   return count;
 }
 
+bool FoundByFirstName(const FileSystemFamily& family, uint32_t searchStart) {
+  return searchStart == 0 && !family.FindsRootByBoot;
+}
+
 std::string RootSearchKey(const FileSystemFamily& family, uint32_t searchStart, ByteView image) {
-  if (searchStart != 0) return "boot";
+  if (!FoundByFirstName(family, searchStart)) return "boot";
   return image.Str(0, family.NameLength);
 }
 
@@ -181,17 +185,29 @@ class ImageLoader {
         searchStart_(fw.Receiver()->SearchStart),
         baseFromImage_(fw.Receiver()->BaseFromImage) {}
 
-  bool Run();
+  bool Run(bool readFile);
 
  private:
   uint32_t Number(uint64_t at) const {
     return family_.Order == ByteOrder::Little ? image_.LE(at, 4) : image_.BE(at, 4);
+  }
+  bool OpensSection2(uint32_t d) const {
+    switch (family_.Opens) {
+      case Section2Opener::AboveRootTable:
+        return d > fw_.RootTable;
+      case Section2Opener::AboveFirstFileTable:
+        return d > fw_.FirstFileTable;
+      case Section2Opener::None:
+        return false;
+    }
+    return false;
   }
   std::optional<uint64_t> FindRootTable() const;
   bool ReadRootTable();
   bool AddDirectories(TTreeNode* root);
   bool Blank(uint64_t from, uint64_t to);
   bool BlankAreas();
+  bool BlankAfterData();
 
   TFirmware& fw_;
   const FileSystemFamily& family_;
@@ -209,12 +225,13 @@ class ImageLoader {
   uint64_t filesFromTable_ = 0;     // files from that table's directory on
   uint64_t filesFromSection2_ = 0;  // files from the directory that opened section 2 on
   uint64_t allFiles_ = 0;
+  uint64_t section1Files_ = 0;  // files of the directories before the one that opened section 2
 };
 
 std::optional<uint64_t> ImageLoader::FindRootTable() const {
   const std::string key = RootSearchKey(family_, searchStart_, image_);
   // The search for the image's first name begins after it.
-  const uint64_t start = searchStart_ != 0 ? searchStart_ : key.size();
+  const uint64_t start = FoundByFirstName(family_, searchStart_) ? key.size() : searchStart_;
   if (key.empty() || start >= size_) return std::nullopt;
   // The buffer holds a zero byte after the file, which ends a name at the very end.
   const int64_t found =
@@ -222,14 +239,18 @@ std::optional<uint64_t> ImageLoader::FindRootTable() const {
                   fw_.Image.size() - start);
   if (found < 0) return std::nullopt;
   const uint64_t name = start + static_cast<uint64_t>(found);
-  // The name is that of directory 0, behind the directory count; the count and the whole first
-  // record must lie inside the image.
-  if (name < family_.RecordOffset || name + family_.RecordSize > size_) return std::nullopt;
-  return name - family_.RecordOffset;
+  // The name is that of directory 0, behind the directory count (and the marker before the
+  // records, where the family has one); the count and the whole first record must lie inside the
+  // image.
+  uint32_t recordOffset = family_.RecordOffset;
+  if (family_.MarkerBeforeRecords && name >= 8 && IsTableMarker(image_, name - 4)) recordOffset = 8;
+  if (name < recordOffset || name + family_.RecordSize > size_) return std::nullopt;
+  fw_.DirRecordOffset = static_cast<uint8_t>(recordOffset);
+  return name - recordOffset;
 }
 
 bool ImageLoader::ReadRootTable() {
-  records_ = uint64_t{fw_.RootTable} + family_.RecordOffset;
+  records_ = uint64_t{fw_.RootTable} + fw_.DirRecordOffset;
   const uint32_t dirCount = Number(fw_.RootTable);
   const uint32_t dirSlots = CountDirSlots(image_, records_, size_ - records_, family_.RecordSize);
   tables_ = records_ + (uint64_t{family_.RecordSize} + 4) * dirSlots;
@@ -237,8 +258,19 @@ bool ImageLoader::ReadRootTable() {
   if (tables_ > size_ || dirCount > dirSlots) return false;
   uint64_t addrTable = tables_;
   if (family_.Tables == TablePlacement::WalkedAfterCounts) {
-    const uint32_t skipped = SkipFileEntries(image_, tables_, size_ - tables_);
+    const uint32_t skipped = family_.WalkStepsOverFF
+                                 ? SkipFileEntriesFF(image_, tables_, size_ - tables_)
+                                 : SkipFileEntries(image_, tables_, size_ - tables_);
     addrTable = tables_ + skipped;
+  } else if (family_.Tables == TablePlacement::TogetherAfterCounts) {
+    // The first place in the image where the address of the first file table stands.
+    uint8_t word[4];
+    const auto address = static_cast<uint32_t>(tables_ + fw_.BaseAddress);
+    family_.Order == ByteOrder::Little ? WriteLE(word, address, 4) : WriteBE(word, address, 4);
+    const uint8_t* begin = fw_.Image.data();
+    const uint8_t* hit = std::search(begin, begin + size_, word, word + 4);
+    if (hit == begin + size_) return false;
+    addrTable = static_cast<uint64_t>(hit - begin);
   }
   // The address table: one word per used directory, and the first one is read in any case.
   if (addrTable + 4 * uint64_t{std::max<uint32_t>(dirCount, 1)} > size_) return false;
@@ -270,9 +302,18 @@ bool ImageLoader::AddDirectories(TTreeNode* root) {
     const uint32_t d = Number(record + static_cast<uint64_t>(family_.NameLength)) - fw_.BaseAddress;
     const uint32_t n = Number(counts + 4 * uint64_t{i});
     const uint32_t f = Number(uint64_t{fw_.AddrTable} + 4 * uint64_t{i}) - fw_.BaseAddress;
-    // The first directory whose data lie above the root table opens the second section; its
-    // tables begin with the first table above the section's start.
-    if (d > fw_.RootTable && fw_.Section2Start == 0) fw_.Section2Start = d;
+    // The first directory whose data lie above the root table (or the first file table) opens
+    // the second section. In walked layouts its tables begin with the first table above the
+    // section's start; where the tables follow the data, with the opening directory's own.
+    if (fw_.Section2Start == 0 && family_.Move != SectionMove::Never && OpensSection2(d)) {
+      fw_.Section2Start = d;
+      if (family_.Tables == TablePlacement::AfterData) {
+        section2TableMet_ = true;
+        section2Table_ = f;
+        section1Files_ = running;
+        running = 0;
+      }
+    }
     if (fw_.Section2Start != 0 && !section2TableMet_ && fw_.Section2Start < f) {
       section2TableMet_ = true;
       section2Table_ = f;
@@ -312,8 +353,52 @@ bool ImageLoader::Blank(uint64_t from, uint64_t to) {
   return true;
 }
 
+bool ImageLoader::BlankAfterData() {
+  // The first section runs from its data over its tables to the fill words after them.
+  const uint64_t files1 = fw_.Section2Start != 0 ? section1Files_ : allFiles_;
+  const uint64_t end1 =
+      SkipFiller(image_, uint64_t{fw_.FirstFileTable} + kFileEntrySize * files1, size_);
+  if (end1 > size_) return false;
+  fw_.Section1End = static_cast<uint32_t>(end1);
+  if (!Blank(fw_.Section1Start, end1)) return false;
+  if (fw_.Section2Start != 0) {
+    const uint64_t end2 =
+        SkipFiller(image_, section2Table_ + kFileEntrySize * filesFromTable_, size_);
+    if (end2 > size_) return false;
+    fw_.Section2End = static_cast<uint32_t>(end2);
+    return Blank(fw_.Section2Start, end2);
+  }
+  if (family_.FreeRun == 0) {
+    // One section: its end is also where the writers' room ends.
+    fw_.Section2End = fw_.Section1End;
+    return true;
+  }
+  // Room for a second section: the first free run above the first, within the bytes the file
+  // gave (a record file may leave the image's last blocks empty).
+  const uint64_t within = std::min<uint64_t>(fw_.FileSize, size_);
+  if (within <= end1) return true;
+  const uint32_t run = FindFreeRun(image_, end1, within - end1, family_.FreeRun);
+  if (run == 0) return true;
+  fw_.Section2Start = static_cast<uint32_t>(end1 + run);
+  const uint64_t end2 = SkipFiller(image_, fw_.Section2Start, size_);
+  if (end2 > size_) return false;
+  fw_.Section2End = static_cast<uint32_t>(end2);
+  return Blank(fw_.Section2Start, end2);
+}
+
 bool ImageLoader::BlankAreas() {
-  if (!Blank(fw_.Section1Start, fw_.RootTable)) return false;
+  if (family_.Tables == TablePlacement::AfterData) return BlankAfterData();
+  if (family_.BlanksSection1Data && !Blank(fw_.Section1Start, fw_.RootTable)) return false;
+  if (family_.Tables == TablePlacement::TogetherAfterCounts) {
+    // One section; the tables stay as they are, and with the well-formed entries after them
+    // (room the tables may grow into) they end the area the writer may lay tables in.
+    const uint64_t tablesEnd = uint64_t{fw_.FirstFileTable} + kFileEntrySize * allFiles_;
+    if (tablesEnd > size_) return false;
+    fw_.Section2End =
+        static_cast<uint32_t>(tablesEnd + SkipEntries(image_, tablesEnd, size_ - tablesEnd));
+    return true;
+  }
+  if (family_.BlanksFirstTablesAlways && !Blank(fw_.FirstFileTable, fw_.AddrTable)) return false;
   uint64_t tablesEnd = 0;
   if (fw_.Section2Start != 0) {
     // Without a table above the section's start, the tables of its directories begin right at
@@ -343,9 +428,10 @@ bool ImageLoader::BlankAreas() {
   return Blank(fw_.Section2Start, fw_.Section2End);
 }
 
-bool ImageLoader::Run() {
-  if (!ReadImageFile(fw_)) return false;
-  size_ = fw_.FileSize;
+bool ImageLoader::Run(bool readFile) {
+  if (readFile && !ReadImageFile(fw_)) return false;
+  if (readFile && family_.AfterRead != nullptr && !family_.AfterRead(fw_)) return false;
+  size_ = std::min<uint64_t>(fw_.ImageBytes(), fw_.Image.empty() ? 0 : fw_.Image.size() - 1);
   image_ = ByteView(fw_.Image.data(), size_);
   fw_.RootName = FileNameWithoutPath(fw_.FileName);
   const std::optional<uint64_t> rootTable = FindRootTable();
@@ -353,6 +439,7 @@ bool ImageLoader::Run() {
   fw_.RootTable = static_cast<uint32_t>(*rootTable);
   // A root table that does not hold together is not the image's.
   if (!ReadRootTable()) return fw_.Refuse(kMsgBlocksNotFound);
+  if (family_.CheckRootTable != nullptr && !family_.CheckRootTable(fw_)) return false;
 
   TNodeTree& tree = *fw_.Tree;
   bool sound = true;
@@ -363,14 +450,18 @@ bool ImageLoader::Run() {
     sound = AddDirectories(root) && BlankAreas();
     root->Expanded = true;
   }
-  if (!sound || !holdsFiles_) return fw_.Refuse(kMsgNotOfType);
+  if (!sound || (family_.RefusesEmpty && !holdsFiles_)) return fw_.Refuse(kMsgNotOfType);
   return true;
 }
 
 }  // namespace
 
 bool LoadImageFileSystem(TFirmware& fw, const FileSystemFamily& family) {
-  return ImageLoader(fw, family).Run();
+  return ImageLoader(fw, family).Run(true);
+}
+
+bool LoadFileSystemFromImage(TFirmware& fw, const FileSystemFamily& family) {
+  return ImageLoader(fw, family).Run(false);
 }
 
 }  // namespace tessera

@@ -90,10 +90,22 @@ enum class TablePlacement : uint8_t {
   // table by walking them (SkipFileEntries); the tables of directories in the second section
   // follow those directories' data.
   WalkedAfterCounts,
+  // The tables of all directories follow the file counts in one run, in the only data section;
+  // the address table lies elsewhere, and the loader finds it by searching the image for the
+  // address of the first table.
+  TogetherAfterCounts,
   // The address table follows the file counts; the tables of all directories lie together
   // elsewhere (from offset 16, or behind the data that moved to the second section).
   Together,
+  // The address table follows the file counts; the tables of each section follow that section's
+  // data (or, with TablesAtFirstFileTable, stay where the image keeps them), and the section ends
+  // with the fill words after them.
+  AfterData,
 };
+
+// Which directory opens the second section: the first whose data lie above the root table, or
+// above the first file table; or none, for a family of one section.
+enum class Section2Opener : uint8_t { AboveRootTable, AboveFirstFileTable, None };
 
 // When the writer lays the remaining directories into the second section.
 enum class SectionMove : uint8_t {
@@ -103,6 +115,8 @@ enum class SectionMove : uint8_t {
   // From the first directory that starts above MoveFloor and whose data would pass the root
   // table.
   AboveFloor,
+  // Never: the image has one data section, below the root table.
+  Never,
 };
 
 // One family of image layouts, as both its loader and its writer read it: the sizes of its
@@ -125,12 +139,39 @@ struct FileSystemFamily {
   uint32_t MoveFloor = 0;
   // The writer keeps the "NqNq" markers of the walked tables after the directories that had one.
   bool KeepsMarkers = true;
+  // A "NqNq" marker may stand between the directory count and the first record, which then lies
+  // 8 bytes after the root table instead of RecordOffset.
+  bool MarkerBeforeRecords = false;
+  // The walk that finds the address table also steps over single 0xFF bytes (SkipFileEntriesFF).
+  bool WalkStepsOverFF = false;
+  // The root table is found by "boot" also where the type's search start is 0 (from the image's
+  // start on).
+  bool FindsRootByBoot = false;
+  // The loader blanks the first section's file tables also when the image has a second section.
+  bool BlanksFirstTablesAlways = false;
+  // An image without any file table entry is not of the type.
+  bool RefusesEmpty = true;
+  // The writer rounds each directory's data up to a multiple of this (a power of two).
+  uint32_t DataAlign = 4;
+  // Runs on the file as read, before the root table is searched: turns it into the image (the
+  // file's own bytes may be kept in RawFile). False when the file cannot be one of the family's.
+  bool (*AfterRead)(TFirmware& fw) = nullptr;
+  Section2Opener Opens = Section2Opener::AboveRootTable;
+  // The loader blanks the first section's data ([Section1Start, RootTable)) in walked layouts.
+  bool BlanksSection1Data = true;
+  // AfterData: the writer lays the tables from FirstFileTable on, the data in front of them.
+  bool TablesAtFirstFileTable = false;
+  // The family's own check of the root table once it is read, before the tree is touched: shows
+  // its message and returns false to refuse the image.
+  bool (*CheckRootTable)(TFirmware& fw) = nullptr;
 };
 
 // The name the loader searches to find the root table, as `searchStart` (the type's) asks: "boot"
 // from that offset, or with 0 the text at image offset 0 up to its zero byte, cut to a name's
 // length (empty when the image begins with a zero byte).
 std::string RootSearchKey(const FileSystemFamily& family, uint32_t searchStart, ByteView image);
+// Whether the root table is found by the image's first name rather than by "boot".
+bool FoundByFirstName(const FileSystemFamily& family, uint32_t searchStart);
 
 // Reads the file into Image (FileSize bytes and a zero byte) under the size rule of the type's
 // row, taken from the file's size before anything is read. Shows the message and returns false on
@@ -142,5 +183,8 @@ bool ReadImageFile(TFirmware& fw);
 // the firmware's fields and blanks the file-system areas of Image to 0xFF. Refuses an image
 // without any file table entries. Every offset read from the image is checked before use.
 bool LoadImageFileSystem(TFirmware& fw, const FileSystemFamily& family);
+// The same on an image that the family's reader has already put into fw.Image (fw.ImageBytes()
+// bytes and a zero byte): every step after the read.
+bool LoadFileSystemFromImage(TFirmware& fw, const FileSystemFamily& family);
 
 }  // namespace tessera

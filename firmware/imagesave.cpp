@@ -11,6 +11,9 @@ namespace tessera {
 
 namespace {
 
+// File names stand in 12 bytes in every family's file tables.
+constexpr int kFileNameLength = 12;
+
 // "<what> se encontrar\xED" "a en <found> en lugar de <laid>." and the like: one difference between
 // the fields read back and those laid.
 struct FieldCheck {
@@ -27,14 +30,14 @@ std::string FieldText(const FieldCheck& c) {
 }
 
 // The first difference between the children of `laid` and those of `read`, or an empty text.
-std::string CompareChildren(const TTreeNode* laid, const TTreeNode* read, int nameLength) {
+std::string CompareChildren(const TTreeNode* laid, const TTreeNode* read, int dirNameLength) {
   const int common = std::min(laid->Count(), read->Count());
   for (int i = 0; i < common; ++i) {
     const TTreeNode* a = laid->Child(i);
     const TTreeNode* b = read->Child(i);
     const bool isDirectory = a->Level() == 1;
     const std::string what = isDirectory ? "El directorio " : "El archivo ";
-    if (b->Text() != StoredName(a->Text(), nameLength)) {
+    if (b->Text() != StoredName(a->Text(), isDirectory ? dirNameLength : kFileNameLength)) {
       return what + QuotedPath(a) +
              " se leer\xED"
              "a como " +
@@ -45,7 +48,7 @@ std::string CompareChildren(const TTreeNode* laid, const TTreeNode* read, int na
              " no se leer\xED"
              "a con sus datos.";
     }
-    std::string below = CompareChildren(a, b, nameLength);
+    std::string below = CompareChildren(a, b, dirNameLength);
     if (!below.empty()) return below;
   }
   if (laid->Count() != read->Count()) {
@@ -108,7 +111,7 @@ std::unique_ptr<ScratchOpen> OpenScratch(const TFirmware& fw, const std::vector<
 
 ReadBackResult ReadBack(const TFirmware& fw, const TNodeTree& tree,
                         const std::vector<uint8_t>& bytes, const ExpectedLayout& expected,
-                        int nameLength) {
+                        int dirNameLength) {
   ReadBackResult result;
   const std::unique_ptr<ScratchOpen> scratch = OpenScratch(fw, bytes);
   TFirmware& again = *scratch->Firmware;
@@ -169,7 +172,7 @@ ReadBackResult ReadBack(const TFirmware& fw, const TNodeTree& tree,
         "a directorios.";
     return result;
   }
-  result.Cause = CompareChildren(laidRoot, readRoot, nameLength);
+  result.Cause = CompareChildren(laidRoot, readRoot, dirNameLength);
   result.ReadImage = std::move(again.Image);
   return result;
 }

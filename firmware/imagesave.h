@@ -60,11 +60,12 @@ std::unique_ptr<ScratchOpen> OpenScratch(const TFirmware& fw, const std::vector<
 
 // Loads `bytes` with the loader of fw's type into a scratch tree, showing nothing (what the loader
 // would have shown becomes part of the cause), and compares names, order, stored bytes and the
-// layout fields with `tree` and `expected`. Names are compared as the image stores them: cut to
-// `nameLength` characters and at a zero byte.
+// layout fields with `tree` and `expected`. Names are compared as the image stores them: cut at a
+// zero byte and to `dirNameLength` characters for directories (the family's record name), 12 for
+// files.
 ReadBackResult ReadBack(const TFirmware& fw, const TNodeTree& tree,
                         const std::vector<uint8_t>& bytes, const ExpectedLayout& expected,
-                        int nameLength);
+                        int dirNameLength);
 
 // The first offset below `size` at which `read` differs from `laid` outside the areas given
 // ([from, to) pairs), or nothing.

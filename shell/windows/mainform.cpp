@@ -179,6 +179,7 @@ TMainForm::TMainForm(AppState& app, QWidget* parent)
 
   BuildActions();
   BuildTreeCommands();
+  BuildListCommands();
   BuildToolBar();
   BuildMenus();
   ApplyLanguageTexts();
@@ -255,6 +256,11 @@ void TMainForm::BuildActions() {
   on(Command::Information, [this] { ToolButton22Click(); });
   on(Command::Search, [this] { ToolButton24Click(); });
   on(Command::CompareFirmwares, [this] { ToolButton28Click(); });
+  on(Command::ImportFileOrder, [this] { ToolButton19Click(); });
+  on(Command::ExportFileOrder, [this] { ToolButton20Click(); });
+  on(Command::ImportFontList, [this] { ToolButton29Click(); });
+  on(Command::ExportFontList, [this] { ToolButton30Click(); });
+  on(Command::ExtractAllCode, [this] { ExtractAllCode(); });
 }
 
 void TMainForm::BuildToolBar() {

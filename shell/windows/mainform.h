@@ -158,6 +158,14 @@ class TMainForm : public QMainWindow, public EditorHost, public EditorContext {
   void HETreeView1Edited(TTreeNode* node, const std::string& text);
   bool HETreeView1DragOver(TTreeNode* dragged, TTreeNode* target);
   void HETreeView1DragDrop(TTreeNode* dragged, TTreeNode* target);
+  // The file-order lists (import 19, export 20), the font lists (import 29, export 30) and the
+  // code listings; the file-order list beside an extracted root.
+  void BuildListCommands();
+  void ToolButton19Click();
+  void ToolButton20Click();
+  void ToolButton29Click();
+  void ToolButton30Click();
+  void ExtractAllCode();
   void ToolButton10Click();
   void OpenHexEditor(bool decompress);
   void N11Click(int k);

@@ -17,11 +17,13 @@
 
 #include "firmware/families.h"
 #include "firmware/firmware.h"
+#include "fixtures/bigendianimage.h"
 #include "fixtures/externaltool.h"
 #include "fixtures/loadsession.h"
 #include "fixtures/patchfile.h"
 #include "fixtures/pioneerimage.h"
 #include "fixtures/plaintree.h"
+#include "fixtures/sonyimage.h"
 #include "fixtures/tempdir.h"
 
 namespace tessera {
@@ -91,6 +93,82 @@ ContractCase PioneerCase(int type, const std::string& variant, AboveRoot second,
                                    fixtures::PlainFromDirectories(o.Directories),
                                    {2},
                                    NodePath{}};
+          }};
+}
+
+// --- Big-endian families ----------------------------------------------------------------------
+
+// A big-endian image with room for every edit: spare directory slots and free address words for a
+// new directory, free entries before a walked address table, and room behind the tables of the
+// section that the edited directory (2) lies in. With section-2 directories the first section is
+// full, so that they stay there when saved unchanged.
+fixtures::BigEndianImageOptions BigEndianOptions(int type, AboveRoot second, bool markers) {
+  fixtures::BigEndianImageOptions o;
+  o.Type = type;
+  o.Directories = fixtures::BootDirectories({3, 2, 4}, 5u * type);
+  o.Directories[0].MarkerAfter = markers;
+  o.Directories[1].MarkerAfter = markers;
+  o.Second = second;
+  o.SpareEntries = second == AboveRoot::Directories ? 0 : 5;
+  if (second != AboveRoot::Nothing) o.Section1Fill = 8;
+  if (type == 13 || type == 23) o.FreeRunLength = 0xA000;
+  return o;
+}
+
+ContractCase BigEndianCase(int type, const std::string& variant, AboveRoot second, bool markers) {
+  return {type, variant, [=] {
+            const fixtures::BigEndianImageOptions o = BigEndianOptions(type, second, markers);
+            return ContractFixture{fixtures::BuildBigEndianImage(o).Bytes,
+                                   fixtures::PlainFromDirectories(o.Directories),
+                                   {2},
+                                   NodePath{}};
+          }};
+}
+
+// A Strong record file around such an image, its records in the order given (every block in
+// order when empty), with records of no block of the image.
+ContractCase StrongCase(int type, const std::string& variant, AboveRoot second,
+                        std::vector<uint32_t> blocks, std::vector<uint32_t> foreign) {
+  return {type, variant, [=] {
+            const fixtures::BigEndianImageOptions o = BigEndianOptions(type, second, false);
+            const fixtures::BigEndianImage img = fixtures::BuildBigEndianImage(o);
+            return ContractFixture{
+                fixtures::BuildStrongRecordFile(type, img.Bytes, {blocks, foreign, 0}),
+                fixtures::PlainFromDirectories(o.Directories),
+                {2},
+                NodePath{}};
+          }};
+}
+
+// Every block in reverse order, block 3 twice and a record of no block in between.
+std::vector<uint32_t> ShuffledBlocks(int type) {
+  std::vector<uint32_t> blocks = fixtures::AllStrongBlocks(type);
+  std::reverse(blocks.begin(), blocks.end());
+  blocks.insert(blocks.begin() + 2, 3);
+  blocks.push_back(3);
+  return blocks;
+}
+
+std::vector<uint32_t> FirstRegionOnly(int type) {
+  std::vector<uint32_t> blocks(fixtures::StrongRegion1Blocks(type));
+  for (uint32_t b = 0; b < blocks.size(); ++b) blocks[b] = b;
+  return blocks;
+}
+
+// --- Sony families -----------------------------------------------------------------------------
+
+// A Sony image with spare slots, free address words, free entries and room below the root table;
+// types 26 and 29 also cut into blocks by headers.
+ContractCase SonyCase(int type, const std::string& variant, bool marker, uint32_t chunk) {
+  return {type, variant, [=] {
+            fixtures::SonyImageOptions o;
+            o.Type = type;
+            o.Directories = fixtures::SonyDirectories({3, 2, 4}, 5u * type);
+            o.MarkerBeforeRecords = marker;
+            o.Chunk = chunk;
+            const fixtures::SonyImage img = fixtures::BuildSonyImage(o);
+            return ContractFixture{
+                img.Bytes, fixtures::PlainFromDirectories(o.Directories), {2}, NodePath{}};
           }};
 }
 
@@ -197,6 +275,30 @@ std::vector<ContractCase> ContractCases() {
   for (int type : {12, 27, 31}) {
     cases.push_back(PioneerCase(type, "TablesFirst", AboveRoot::Nothing, false));
     cases.push_back(PioneerCase(type, "Section2", AboveRoot::Directories, false));
+  }
+  for (int type : {13, 23}) {
+    cases.push_back(BigEndianCase(type, "Section1", AboveRoot::Nothing, false));
+    cases.push_back(BigEndianCase(type, "Section1Markers", AboveRoot::Nothing, true));
+    cases.push_back(BigEndianCase(type, "FreeRun", AboveRoot::FreeRun, true));
+  }
+  // The 9701s lays every directory into the first section; only the 9850 keeps a second one.
+  cases.push_back(BigEndianCase(23, "Section2", AboveRoot::Directories, false));
+  cases.push_back(BigEndianCase(9, "OneSection", AboveRoot::Nothing, false));
+  for (int type : {5, 21, 6}) {
+    cases.push_back(StrongCase(type, "RecordsInOrder", AboveRoot::Nothing, {}, {}));
+    cases.push_back(StrongCase(type, "RecordsShuffled", AboveRoot::Nothing, ShuffledBlocks(type),
+                               {0x12340000}));
+  }
+  cases.push_back(StrongCase(5, "WithoutSecondRegion", AboveRoot::Nothing, FirstRegionOnly(5), {}));
+  cases.push_back(StrongCase(6, "Section2", AboveRoot::Directories, {}, {}));
+  cases.push_back(StrongCase(6, "FreeRun", AboveRoot::FreeRun, ShuffledBlocks(6), {}));
+  cases.push_back(SonyCase(16, "Records4", false, 0));
+  cases.push_back(SonyCase(16, "RecordsBehindMarker", true, 0));
+  for (int type : {24, 25}) cases.push_back(SonyCase(type, "OneSection", false, 0));
+  for (int type : {26, 29}) {
+    cases.push_back(SonyCase(type, "Plain", false, 0));
+    cases.push_back(SonyCase(type, "BlockHeaders", false, 0x40000));
+    cases.push_back(SonyCase(type, "SmallBlocks", false, 0x7FF3));
   }
   AddPatchCases(cases);
   return cases;

@@ -19,9 +19,11 @@
 #include "firmware/imagesave.h"
 #include "firmware/patch_writer.h"
 #include "firmware/pioneer.h"
+#include "fixtures/bigendianimage.h"
 #include "fixtures/loadsession.h"
 #include "fixtures/patchfile.h"
 #include "fixtures/pioneerimage.h"
+#include "fixtures/sonyimage.h"
 #include "fixtures/tempdir.h"
 
 namespace tessera {
@@ -86,6 +88,19 @@ std::unique_ptr<Opened> Open(const PioneerImageOptions& o) {
   return opened;
 }
 
+// A big-endian image (a Strong record file with every block in order), opened.
+std::unique_ptr<Opened> OpenBigEndian(const fixtures::BigEndianImageOptions& o,
+                                      const std::vector<uint32_t>& blocks = {}) {
+  auto opened = std::make_unique<Opened>();
+  const std::vector<uint8_t> image = fixtures::BuildBigEndianImage(o).Bytes;
+  const bool records = o.Type == 5 || o.Type == 6 || o.Type == 21;
+  opened->bytes = records ? fixtures::BuildStrongRecordFile(o.Type, image, {blocks, {}, 0}) : image;
+  opened->fw = opened->s.Open(o.Type, opened->bytes);
+  if (!opened->fw->Loaded) throw std::runtime_error("the fixture does not open");
+  opened->s.prompt.Messages.clear();
+  return opened;
+}
+
 std::unique_ptr<Opened> OpenPatch(const fixtures::PatchFileOptions& o) {
   auto opened = std::make_unique<Opened>();
   opened->bytes = fixtures::BuildPatchFile(o).Bytes;
@@ -93,6 +108,33 @@ std::unique_ptr<Opened> OpenPatch(const fixtures::PatchFileOptions& o) {
   if (!opened->fw->Loaded) throw std::runtime_error("the patch fixture does not open");
   opened->s.prompt.Messages.clear();
   return opened;
+}
+
+std::unique_ptr<Opened> OpenSony(const fixtures::SonyImageOptions& o) {
+  auto opened = std::make_unique<Opened>();
+  opened->bytes = fixtures::BuildSonyImage(o).Bytes;
+  opened->fw = opened->s.Open(o.Type, opened->bytes);
+  if (!opened->fw->Loaded) throw std::runtime_error("the fixture does not open");
+  opened->s.prompt.Messages.clear();
+  return opened;
+}
+
+fixtures::BigEndianImageOptions BigEndianOptions(int type, AboveRoot second) {
+  fixtures::BigEndianImageOptions o;
+  o.Type = type;
+  o.Directories = fixtures::BootDirectories({3, 2, 2}, 3);
+  o.Second = second;
+  o.Section1Fill = 8;
+  o.Section2Fill = 0x40;
+  return o;
+}
+
+fixtures::SonyImageOptions SonyOptions(int type, uint32_t chunk = 0) {
+  fixtures::SonyImageOptions o;
+  o.Type = type;
+  o.Directories = fixtures::SonyDirectories({3, 2, 4}, 3);
+  o.Chunk = chunk;
+  return o;
 }
 
 // A patch of three sections: directories, the code file, directories.
@@ -158,6 +200,43 @@ TEST_F(Refusals, EveryRefusalAndReadBackCauseShowsItsMessage) {
   };
   const auto tooMany = [](const Opened& o) { return o.M()[223] + kCrLf + o.M()[224]; };
   const std::vector<Row> rows = {
+      // --- The Sony writers' own checks
+      // -----------------------------------------------------------
+      {"Sony TS2: more entries than its tables hold",
+       [&] {
+         auto o = OpenSony(SonyOptions(24));
+         for (int i = 0; i < 6; ++i) o->Add(o->Dir(1), "MORE" + std::to_string(i) + ".bin", 2);
+         return SaveRefused(*o, tooMany(*o));
+       }},
+      {"Sony TS2: more data than its section holds",
+       [&] {
+         auto o = OpenSony(SonyOptions(25));
+         o->Add(o->Dir(1), "BIG.bin", o->fw->RootTable - o->fw->Section1Start);
+         return SaveRefused(*o, tooMany(*o));
+       }},
+      {"Sony TS3: a second section past the bytes between the block headers",
+       [&] {
+         // The free run at the image's end is followed by the zeros that the headers leave in
+         // the buffer: the open takes them for room, but nothing laid there reaches the file.
+         fixtures::SonyImageOptions opt = SonyOptions(26, 0x30000);
+         opt.FreeTail = 0x11000;
+         opt.Section1Start = 0x190000 - 0x1000;
+         auto o = OpenSony(opt);
+         if (o->fw->Section2End <= 0x1C0000 + 0x100) throw std::runtime_error("no room past it");
+         o->Add(o->AddDir("MORE"), "BIG.bin", opt.FreeTail + 0x80);
+         return SaveRefused(*o, space(*o, 0x1C0000));
+       }},
+      {"Sony TS3: a file that holds a block header",
+       [&] {
+         auto o = OpenSony(SonyOptions(29, 0x30000));
+         std::vector<uint8_t> data = Filled(200, 0x85);
+         std::copy_n("bl_magic_word", 13, data.begin() + 100);
+         AddNode(data.data(), 200, "WORD.bin", o->Dir(1), o->s.tree, NodeKind::File);
+         return SaveRefused(*o,
+                            "\xA1 El archivo \xAB"
+                            "FONTS:WORD.bin\xBB contiene \xAB"
+                            "bl_magic_word\xBB, que el fichero usa para separar sus bloques !");
+       }},
       // --- The layout's steps, reached through a save --------------------------------------------
       {"an empty tree",
        [&] {
@@ -365,7 +444,33 @@ TEST_F(Refusals, EveryRefusalAndReadBackCauseShowsItsMessage) {
                         "an las fuentes (" +
                             Printed("0x%06X", o->fw->Section1Start + 0x400) + ") !"};
        }},
+      {"tables behind the data: a directory that fits neither section",
+       [&] {
+         auto o = OpenBigEndian(BigEndianOptions(6, AboveRoot::Directories));
+         o->Add(o->Dir(2), "BIG.da0", 0x40);
+         return SaveRefused(*o, tooMany(*o));
+       }},
+      {"tables behind the data: a full first section and no second one",
+       [&] {
+         auto o = OpenBigEndian(BigEndianOptions(5, AboveRoot::Nothing));
+         o->Add(o->Dir(1), "BIG.da0", 4);
+         return SaveRefused(*o, tooMany(*o));
+       }},
       // --- Read-back causes, from a save -------------------------------------------------------
+      {"a Strong record file without the record of a block the data reach",
+       [&] {
+         // The second section runs over block 0x31, which no record carries: the tables laid
+         // behind the grown data would be lost there, and the file read back shows it.
+         fixtures::BigEndianImageOptions opt = BigEndianOptions(6, AboveRoot::Directories);
+         opt.Section2Fill = 0x18000;
+         std::vector<uint32_t> blocks = fixtures::AllStrongBlocks(6);
+         blocks.erase(blocks.begin() + 0x31);
+         auto o = OpenBigEndian(opt, blocks);
+         o->Add(o->Dir(2), "BIG.da0", 0x12000);
+         return SaveRefused(*o, ReadBackRefusal("El archivo \xAB"
+                                                "DIR1:F1N0.im0\xBB se leer\xED"
+                                                "a como \xAB\xBB."));
+       }},
       {"a file that holds the name the root table is found by",
        [&] {
          PioneerImageOptions opt = Options(20, {3, 2}, AboveRoot::FreeRun);

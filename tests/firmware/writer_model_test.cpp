@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <random>
@@ -18,11 +19,13 @@
 #include <vector>
 
 #include "firmware/firmware.h"
+#include "fixtures/bigendianimage.h"
 #include "fixtures/externaltool.h"
 #include "fixtures/loadsession.h"
 #include "fixtures/patchfile.h"
 #include "fixtures/pioneerimage.h"
 #include "fixtures/plaintree.h"
+#include "fixtures/sonyimage.h"
 #include "fixtures/tempdir.h"
 
 namespace tessera {
@@ -92,6 +95,35 @@ int64_t DataOf(const PlainNode& dir) {
   return Align4(sum);
 }
 
+// What every room rule of the layouts with a root table asks: a record slot for each directory,
+// and for one beyond those loaded a free word after the address table; a word once used stays
+// taken.
+class SlotRoom : public RoomRule {
+ public:
+  SlotRoom(uint32_t dirCount, uint32_t freeWords) {
+    wordFree_.assign(dirCount + freeWords, false);
+    for (uint32_t i = dirCount; i < dirCount + freeWords; ++i) wordFree_[i] = true;
+  }
+
+  bool SlotsFit(const PlainNode& tree, const TFirmware& fw) const {
+    const int64_t n = static_cast<int64_t>(tree.Children.size());
+    if (n < 1 || n > fw.DirSlots) return false;
+    for (int64_t i = fw.DirCount; i < n; ++i) {
+      if (static_cast<size_t>(i) >= wordFree_.size() || !wordFree_[static_cast<size_t>(i)]) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  void Saved(const PlainNode& tree) override {
+    for (size_t i = 0; i < tree.Children.size() && i < wordFree_.size(); ++i) wordFree_[i] = false;
+  }
+
+ private:
+  std::vector<bool> wordFree_;
+};
+
 // The room of a Pioneer image. Directory 0 stays in the first section and keeps 1 to 42 files (a
 // count that the open does not take for one more directory record). Every directory needs a
 // record slot, and one beyond those loaded a free word after the address table; a word once used
@@ -100,23 +132,15 @@ int64_t DataOf(const PlainNode& dir) {
 // section. The walked layout's tables of the first section hold the entries and the marker after
 // directory 0, when the image has one; the fixed layout keeps every table in the area from
 // offset 16, behind the data that moved there.
-class PioneerRoom : public RoomRule {
+class PioneerRoom : public SlotRoom {
  public:
   PioneerRoom(bool fixed, bool marker0, uint32_t dirCount, uint32_t freeWords)
-      : fixed_(fixed), marker0_(marker0) {
-    wordFree_.assign(dirCount + freeWords, false);
-    for (uint32_t i = dirCount; i < dirCount + freeWords; ++i) wordFree_[i] = true;
-  }
+      : SlotRoom(dirCount, freeWords), fixed_(fixed), marker0_(marker0) {}
 
   bool Fits(const PlainNode& tree, const TFirmware& fw) const override {
     const auto& dirs = tree.Children;
     const int64_t n = static_cast<int64_t>(dirs.size());
-    if (n < 1 || n > fw.DirSlots) return false;
-    for (int64_t i = fw.DirCount; i < n; ++i) {
-      if (static_cast<size_t>(i) >= wordFree_.size() || !wordFree_[static_cast<size_t>(i)]) {
-        return false;
-      }
-    }
+    if (!SlotsFit(tree, fw)) return false;
     const int64_t files0 = static_cast<int64_t>(dirs[0].Children.size());
     const int64_t room1 = int64_t{fw.RootTable} - fw.Section1Start;
     if (files0 < 1 || files0 > 42 || DataOf(dirs[0]) > room1) return false;
@@ -142,14 +166,9 @@ class PioneerRoom : public RoomRule {
     return later <= room2;
   }
 
-  void Saved(const PlainNode& tree) override {
-    for (size_t i = 0; i < tree.Children.size() && i < wordFree_.size(); ++i) wordFree_[i] = false;
-  }
-
  private:
   bool fixed_;
   bool marker0_;
-  std::vector<bool> wordFree_;
 };
 
 ModelRow PioneerRow(int type, const std::string& variant, AboveRoot second, bool marker0) {
@@ -187,6 +206,160 @@ ModelRow PioneerRow(int type, const std::string& variant, AboveRoot second, bool
             m.Tree = fixtures::PlainFromDirectories(o.Directories);
             m.Room =
                 std::make_unique<PioneerRoom>(fixed, marker0, img.DirCount, o.FreeAddressWords);
+            return m;
+          }};
+}
+
+// --- Big-endian families ----------------------------------------------------------------------
+
+// The room of the images whose file tables follow their data (Strong, Asscom). Directory 0 keeps
+// a file (a count of 0 would read as one more record). Directories need record slots and, beyond
+// those loaded, free words after the address table. Asscom: the data end at the first file table,
+// the tables below the end of their fill words. Strong: the leading directories whose data and
+// tables end within the first section stay there (below the end of the first region in types 5
+// and 21, below the section's end in type 6), the others need a second section they fit in.
+class TablesAfterDataRoom : public SlotRoom {
+ public:
+  TablesAfterDataRoom(int type, uint32_t dirCount, uint32_t freeWords)
+      : SlotRoom(dirCount, freeWords), type_(type) {}
+
+  bool Fits(const PlainNode& tree, const TFirmware& fw) const override {
+    const auto& dirs = tree.Children;
+    if (!SlotsFit(tree, fw) || dirs[0].Children.empty()) return false;
+    int64_t data = 0;
+    int64_t files = 0;
+    for (const PlainNode& d : dirs) {
+      data += DataOf(d);
+      files += static_cast<int64_t>(d.Children.size());
+    }
+    if (type_ == 9) {
+      return fw.Section1Start + data <= fw.FirstFileTable &&
+             fw.FirstFileTable + 20 * files < fw.Section2End;
+    }
+    const int64_t end1 =
+        type_ == 6 ? int64_t{fw.Section1End} - 1
+                   : std::min<int64_t>(fw.Section1End, int64_t{fw.Region1Blocks} * 0x10000 - 1);
+    int64_t used1 = fw.Section1Start;
+    int64_t used2 = fw.Section2Start;
+    bool moved = false;
+    for (const PlainNode& d : dirs) {
+      const int64_t need = DataOf(d) + 20 * static_cast<int64_t>(d.Children.size());
+      if (!moved && used1 + need <= end1) {
+        used1 += need;
+        continue;
+      }
+      if (fw.Section2Start == 0) return false;
+      moved = true;
+      used2 += need;
+    }
+    return used2 <= fw.Section2End;
+  }
+
+ private:
+  int type_;
+};
+
+ModelRow BigEndianRow(int type, const std::string& variant, AboveRoot second, bool marker0) {
+  return {type, variant, [=](uint32_t seed) {
+            fixtures::BigEndianImageOptions o;
+            o.Type = type;
+            o.Directories = fixtures::BootDirectories({3, 2, 4, 1}, seed);
+            o.Directories[0].MarkerAfter = marker0;
+            o.SpareSlots = 4;
+            o.FreeAddressWords = 3;
+            o.Second = second;
+            o.FirstSection2Directory = 2;
+            o.SpareEntries = second == AboveRoot::Directories ? 0 : 12;
+            o.FreeRunLength = 0x20000;
+            o.Section2Fill = type == 9 ? 0x2000 : 0x20000;
+            // Strong 8100: a small first section, so that directories move between the two.
+            o.Section1Fill = type == 6 ? 0x800 : type == 9 ? 0x10000 : 0x20000;
+            const fixtures::BigEndianImage img = fixtures::BuildBigEndianImage(o);
+            ModelImage m;
+            m.Tree = fixtures::PlainFromDirectories(o.Directories);
+            const uint32_t dirCount = static_cast<uint32_t>(o.Directories.size());
+            if (type == 13 || type == 23) {
+              m.Bytes = img.Bytes;
+              m.Room = std::make_unique<PioneerRoom>(false, marker0, dirCount, o.FreeAddressWords);
+            } else {
+              fixtures::RecordFileOptions records;
+              if (type == 6) {
+                records.Blocks = fixtures::AllStrongBlocks(6);
+                std::reverse(records.Blocks.begin(), records.Blocks.end());
+              }
+              m.Bytes =
+                  type == 9 ? img.Bytes : fixtures::BuildStrongRecordFile(type, img.Bytes, records);
+              m.Room = std::make_unique<TablesAfterDataRoom>(type, dirCount, o.FreeAddressWords);
+            }
+            return m;
+          }};
+}
+
+// --- Sony families -----------------------------------------------------------------------------
+
+// The room of a Sony image of one section: every directory needs a record slot, and one beyond
+// those loaded a free word after the address table (a word once used stays taken); directory 0
+// keeps 1 to 42 files; the data, each directory rounded up to the family's alignment, fit below
+// the root table; the entries fit the room of the tables (up to the address table where the open
+// walks the tables, up to the end of the well-formed entries where they lie together).
+class SonyRoom : public RoomRule {
+ public:
+  SonyRoom(int type, uint32_t dirCount, uint32_t freeWords) : type_(type) {
+    wordFree_.assign(dirCount + freeWords, false);
+    for (uint32_t i = dirCount; i < dirCount + freeWords; ++i) wordFree_[i] = true;
+  }
+
+  bool Fits(const PlainNode& tree, const TFirmware& fw) const override {
+    const auto& dirs = tree.Children;
+    const int64_t n = static_cast<int64_t>(dirs.size());
+    if (n < 1 || n > fw.DirSlots) return false;
+    for (int64_t i = fw.DirCount; i < n; ++i) {
+      if (static_cast<size_t>(i) >= wordFree_.size() || !wordFree_[static_cast<size_t>(i)]) {
+        return false;
+      }
+    }
+    const int64_t files0 = static_cast<int64_t>(dirs[0].Children.size());
+    if (files0 < 1 || files0 > 42) return false;
+    const bool together = type_ == 24 || type_ == 25;
+    const int64_t align = together ? 2 : 4;
+    int64_t files = 0;
+    int64_t data = 0;
+    for (const PlainNode& d : dirs) {
+      files += static_cast<int64_t>(d.Children.size());
+      int64_t sum = 0;
+      for (const PlainNode& f : d.Children) sum += static_cast<int64_t>(f.Data.size());
+      data += (sum + align - 1) / align * align;
+    }
+    const int64_t tableEnd = together ? fw.Section2End : fw.AddrTable;
+    return data <= int64_t{fw.RootTable} - fw.Section1Start &&
+           int64_t{fw.FirstFileTable} + 20 * files <= tableEnd;
+  }
+
+  void Saved(const PlainNode& tree) override {
+    for (size_t i = 0; i < tree.Children.size() && i < wordFree_.size(); ++i) wordFree_[i] = false;
+  }
+
+ private:
+  int type_;
+  std::vector<bool> wordFree_;
+};
+
+ModelRow SonyRow(int type, const std::string& variant, bool marker, uint32_t chunk) {
+  return {type, variant, [=](uint32_t seed) {
+            fixtures::SonyImageOptions o;
+            o.Type = type;
+            o.Directories = fixtures::SonyDirectories({3, 2, 4, 1}, seed);
+            o.SpareSlots = 4;
+            o.FreeAddressWords = 3;
+            o.SpareEntries = 12;
+            o.MarkerBeforeRecords = marker;
+            o.Chunk = chunk;
+            const fixtures::SonyImage img = fixtures::BuildSonyImage(o);
+            ModelImage m;
+            m.Bytes = img.Bytes;
+            m.Tree = fixtures::PlainFromDirectories(o.Directories);
+            m.Room = std::make_unique<SonyRoom>(type, static_cast<uint32_t>(o.Directories.size()),
+                                                o.FreeAddressWords);
             return m;
           }};
 }
@@ -269,6 +442,20 @@ std::vector<ModelRow> ModelRows() {
   }
   for (int type : {12, 27, 31})
     rows.push_back(PioneerRow(type, "TablesFirst", AboveRoot::Nothing, false));
+  // The Nokia images share the walked layout's room; the 9701s keeps one section.
+  rows.push_back(BigEndianRow(13, "Section1", AboveRoot::Nothing, false));
+  rows.push_back(BigEndianRow(23, "Section1", AboveRoot::Nothing, false));
+  rows.push_back(BigEndianRow(23, "FreeRunMarker", AboveRoot::FreeRun, true));
+  rows.push_back(BigEndianRow(23, "Section2Marker", AboveRoot::Directories, true));
+  rows.push_back(BigEndianRow(9, "OneSection", AboveRoot::Nothing, false));
+  rows.push_back(BigEndianRow(5, "Records", AboveRoot::Nothing, false));
+  rows.push_back(BigEndianRow(21, "Records", AboveRoot::Nothing, false));
+  rows.push_back(BigEndianRow(6, "FreeRun", AboveRoot::FreeRun, false));
+  rows.push_back(BigEndianRow(6, "Section2", AboveRoot::Directories, false));
+  rows.push_back(SonyRow(16, "RecordsBehindMarker", true, 0));
+  for (int type : {24, 25}) rows.push_back(SonyRow(type, "OneSection", false, 0));
+  for (int type : {26, 29}) rows.push_back(SonyRow(type, "BlockHeaders", false, 0x9000));
+  rows.push_back(SonyRow(29, "Plain", false, 0));
   for (int type : {4, 14, 15}) rows.push_back(PatchRow(type, "Sections", {}));
   // Records out of order, block 1 twice and block 2 missing.
   for (int type : {17, 18}) rows.push_back(PatchRow(type, "Records", {3, 1, 0, 1}));
