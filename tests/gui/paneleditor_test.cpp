@@ -191,6 +191,15 @@ void Choose(QComboBox* combo, int index) {
   Q_EMIT combo->activated(index);
 }
 
+// The editor of MENU.pan showing page "Elem. (visual)" for the widget listed at position listed.
+TForm9* EditorOn(Opened& o, int listed) {
+  TForm9* editor = o.DoubleClick("MENU.pan");
+  if (editor == nullptr) return nullptr;
+  editor->PageControl1()->setCurrentIndex(1);
+  Choose(editor->ComboBox(2), listed);
+  return editor;
+}
+
 QStringList Entries(const QComboBox* combo) {
   QStringList l;
   for (int i = 0; i < combo->count(); ++i) l << combo->itemText(i);
@@ -454,10 +463,8 @@ class PanelEditorTest : public QObject {
 
   void theListMarksTheEntryOfItsText() {
     Opened o;
-    TForm9* editor = o.DoubleClick("MENU.pan");
-    QVERIFY(editor != nullptr);
-    editor->PageControl1()->setCurrentIndex(1);
-    Choose(editor->ComboBox(2), 3);  // the icon box, showing MOON
+    TForm9* editor = EditorOn(o, 3);  // the icon box, showing MOON
+    QVERIFY2(editor != nullptr, "the panel editor of MENU.pan");
     QComboBox* list = editor->ComboBox(17);
     QCOMPARE(list->currentIndex(), 1);
     list->lineEdit()->setFocus();
@@ -494,10 +501,8 @@ class PanelEditorTest : public QObject {
 
   void theMemoStopsAtWhatAPanelCanStore() {
     Opened o;
-    TForm9* editor = o.DoubleClick("MENU.pan");
-    QVERIFY(editor != nullptr);
-    editor->PageControl1()->setCurrentIndex(1);
-    Choose(editor->ComboBox(2), 1);  // the text box
+    TForm9* editor = EditorOn(o, 1);  // the text box
+    QVERIFY2(editor != nullptr, "the panel editor of MENU.pan");
     QPlainTextEdit* memo = editor->Memo1();
     QVERIFY(memo->isVisible());
     // Five characters short of the limit, the caret after the first line.
@@ -543,10 +548,8 @@ class PanelEditorTest : public QObject {
     QFETCH(int, swatch);
     QFETCH(bool, changes);
     Opened o;
-    TForm9* editor = o.DoubleClick("MENU.pan");
-    QVERIFY(editor != nullptr);
-    editor->PageControl1()->setCurrentIndex(1);
-    Choose(editor->ComboBox(2), 1);  // the text box: text colour 3, border 2, fill 5
+    TForm9* editor = EditorOn(o, 1);  // the text box: text colour 3, border 2, fill 5
+    QVERIFY2(editor != nullptr, "the panel editor of MENU.pan");
     const TWidgetStyle before = o.Saved("MENU.pan")->Widgets[1].Styles[0];
     QPushButton* colour = editor->BitBtn(2 + button);
     QPoint placed;
@@ -593,10 +596,8 @@ class PanelEditorTest : public QObject {
     QFETCH(QStringList, listed);
     QFETCH(uint, visibility);
     Opened o;
-    TForm9* editor = o.DoubleClick("MENU.pan");
-    QVERIFY(editor != nullptr);
-    editor->PageControl1()->setCurrentIndex(1);
-    Choose(editor->ComboBox(2), 2);
+    TForm9* editor = EditorOn(o, 2);
+    QVERIFY2(editor != nullptr, "the panel editor of MENU.pan");
     QVERIFY(!editor->Modified());
     QVERIFY(editor->Button(5)->isEnabled());
     bool shownTicked = false;
@@ -623,9 +624,8 @@ class PanelEditorTest : public QObject {
 
   void theVisibilityDialogClosedUnchanged() {
     Opened o;
-    TForm9* editor = o.DoubleClick("MENU.pan");
-    QVERIFY(editor != nullptr);
-    Choose(editor->ComboBox(2), 2);
+    TForm9* editor = EditorOn(o, 2);
+    QVERIFY2(editor != nullptr, "the panel editor of MENU.pan");
     testing::DialogDriver<TForm13> driver;
     driver.Step(
         "the visibility dialog", [](TForm13& d) { return d.isVisible(); },
@@ -650,9 +650,8 @@ class PanelEditorTest : public QObject {
     QFETCH(QString, target);
     QFETCH(QStringList, order);
     Opened o;
-    TForm9* editor = o.DoubleClick("MENU.pan");
-    QVERIFY(editor != nullptr);
-    Choose(editor->ComboBox(2), selected);
+    TForm9* editor = EditorOn(o, selected);
+    QVERIFY2(editor != nullptr, "the panel editor of MENU.pan");
     QVERIFY(editor->Button(7)->isEnabled());
     QCOMPARE(Entries(editor->ComboBox(18)), (QStringList{"1", "2", "3"}));
     editor->ComboBox(18)->setCurrentIndex(editor->ComboBox(18)->findText(target));
@@ -698,10 +697,8 @@ class PanelEditorTest : public QObject {
     QFETCH(bool, accept);
     QFETCH(QString, text);
     Opened o;
-    TForm9* editor = o.DoubleClick("MENU.pan");
-    QVERIFY(editor != nullptr);
-    editor->PageControl1()->setCurrentIndex(1);
-    Choose(editor->ComboBox(2), 1);
+    TForm9* editor = EditorOn(o, 1);
+    QVERIFY2(editor != nullptr, "the panel editor of MENU.pan");
     QPlainTextEdit* memo = editor->Memo1();
     memo->setFocus();
     QTest::keyClicks(memo, "AB");
