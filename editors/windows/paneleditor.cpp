@@ -197,6 +197,8 @@ void TForm9::BuildControls() {
   label(p, "Label8", 114, 4, 172, w);
   combos_[15] = Named<QComboBox>(p, "ComboBox15", 4, 192, w, 22);
   combos_[15]->setEditable(true);
+  combos_[15]->setCompleter(nullptr);
+  combos_[15]->setInsertPolicy(QComboBox::NoInsert);
   combos_[15]->lineEdit()->setMaxLength(255);
   auto* languages = Named<QGroupBox>(p, "GroupBox1", 4, 220, w, 130);
   groups_.emplace_back(languages, 115);
@@ -308,6 +310,8 @@ void TForm9::BuildControls() {
   label(p, "Label28", 151, 4, 208, w);
   combos_[6] = Named<QComboBox>(p, "ComboBox6", 4, 228, w, 22);
   combos_[6]->setEditable(true);
+  combos_[6]->setCompleter(nullptr);
+  combos_[6]->setInsertPolicy(QComboBox::NoInsert);
   combos_[6]->lineEdit()->setMaxLength(255);
   auto* status = Named<QGroupBox>(p, "GroupBox5", 4, 256, w, 190);
   groups_.emplace_back(status, 160);
@@ -320,9 +324,13 @@ void TForm9::BuildControls() {
   label(font, "Label29", 128, 4, 20, 60);
   combos_[11] = Named<QComboBox>(font, "ComboBox11", 66, 20, w - 74, 22);
   combos_[11]->setEditable(true);
+  combos_[11]->setCompleter(nullptr);
+  combos_[11]->setInsertPolicy(QComboBox::NoInsert);
   label(font, "Label30", 129, 4, 46, 60);
   combos_[12] = Named<QComboBox>(font, "ComboBox12", 66, 46, 50, 22);
   combos_[12]->setEditable(true);
+  combos_[12]->setCompleter(nullptr);
+  combos_[12]->setInsertPolicy(QComboBox::NoInsert);
   combos_[12]->lineEdit()->setMaxLength(2);
 }
 
