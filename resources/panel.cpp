@@ -40,6 +40,7 @@ class PaddedReader {
     return hi << 16 | U16();
   }
   void Skip(size_t n) { pos_ += n; }
+  bool PastEnd() const { return pos_ >= bytes_.size(); }
   std::string Chars(size_t n) {
     std::string s(n, '\0');
     if (pos_ < bytes_.size()) {
@@ -184,9 +185,10 @@ void NormalisedVisibility(const TWidget& w, uint32_t& value, uint32_t& shift) {
   if (w.Type == kWidgetPanbox) value = 1;
 }
 
-void WriteWidget(ResourceWriter& out, const TWidget& w, size_t index, int32_t languageMask) {
-  const std::string field = " del elemento " + std::to_string(index);
-  out.U8(w.Type, "el tipo" + field);
+// Writes one widget record. A field that does not fit is named without the widget, which the
+// caller adds: the names are only put together for a refusal.
+void WriteWidget(ResourceWriter& out, const TWidget& w, int32_t languageMask) {
+  out.U8(w.Type, "el tipo");
   const auto x1 = static_cast<uint32_t>(w.X1), y1 = static_cast<uint32_t>(w.Y1);
   const auto x2 = static_cast<uint32_t>(w.X2), y2 = static_cast<uint32_t>(w.Y2);
   out.U8((x1 >> 8 & 3) | (y1 >> 8 & 3) << 2 | (x2 >> 8 & 3) << 4 | (y2 >> 8 & 3) << 6, "");
@@ -204,23 +206,25 @@ void WriteWidget(ResourceWriter& out, const TWidget& w, size_t index, int32_t la
   out.U8(w.Position, "");
   out.U8(w.FontIndex, "");
   out.U8(static_cast<uint32_t>(w.Justification) | static_cast<uint32_t>(w.FontSize) << 2, "");
-  out.U8(w.Styles.size(), "el n\xFAmero de estilos" + field);
+  out.U8(w.Styles.size(), "el n\xFAmero de estilos");
   for (const TWidgetStyle& s : w.Styles) {
     out.U8(static_cast<uint32_t>(s.FillColour) << 4 | s.BorderColour, "");
     out.U8(static_cast<uint32_t>(s.TextColour) << 4 | s.BorderType, "");
     out.U8(static_cast<uint32_t>(s.BorderWidth1) << 4 | s.BorderWidth2, "");
   }
   out.U32(value, "");
-  out.U16(static_cast<uint64_t>(int64_t{w.Key}), "la tecla" + field);
+  out.U16(static_cast<uint64_t>(int64_t{w.Key}), "la tecla");
   out.U16(w.ArrayIndex, "");
   out.U16(0, "");
-  out.U16(static_cast<uint64_t>(int64_t{w.Method}), "el m\xE9todo" + field);
-  out.ShortString(w.Name, "el nombre" + field);
-  out.ShortString(w.Variable, "la variable" + field);
-  out.ShortString(w.NextPanel, "el siguiente panel" + field);
+  out.U16(static_cast<uint64_t>(int64_t{w.Method}), "el m\xE9todo");
+  out.ShortString(w.Name, "el nombre");
+  out.ShortString(w.Variable, "la variable");
+  out.ShortString(w.NextPanel, "el siguiente panel");
+  static constexpr const char* kTexts[kPanelLanguages] = {"el texto 0", "el texto 1", "el texto 2",
+                                                          "el texto 3", "el texto 4"};
   for (int l = 0; l < kPanelLanguages; ++l) {
     if (StoresText(w, languageMask, l)) {
-      out.LongString(w.Texts[static_cast<size_t>(l)], "el texto " + std::to_string(l) + field);
+      out.LongString(w.Texts[static_cast<size_t>(l)], kTexts[l]);
     }
   }
 }
@@ -264,8 +268,15 @@ void TMHWPanel::Decode(std::span<const uint8_t> raw) {
   IconCollection = in.ShortString();
   in.Skip(2 + 2 * kPanelLanguages);  // the memory sizes, recomputed by every save
   WidgetCount = in.U16();
-  Widgets.assign(static_cast<size_t>(WidgetCount), TWidget{});
-  for (TWidget& w : Widgets) ReadWidget(in, LanguageMask, w);
+  Widgets.clear();
+  Widgets.reserve(static_cast<size_t>(WidgetCount));
+  const auto count = static_cast<size_t>(WidgetCount);
+  while (Widgets.size() < count) {
+    // Past the end every widget reads the same, from zeros alone.
+    const bool zerosOnly = in.PastEnd();
+    ReadWidget(in, LanguageMask, Widgets.emplace_back());
+    if (zerosOnly) Widgets.resize(count, Widgets.back());
+  }
   FontNames.resize(in.U8());
   for (std::string& name : FontNames) name = in.ShortString();
 }
@@ -338,8 +349,10 @@ ResourceStatus TMHWPanel::Encode(std::vector<uint8_t>& out) {
     file.U16(TextMemory(l), "la memoria de textos " + std::to_string(l));
   }
   file.U16(Widgets.size(), "el n\xFAmero de elementos");
-  for (size_t i = 0; i < Widgets.size() && !file.Failed(); ++i) {
-    WriteWidget(file, Widgets[i], i, LanguageMask);
+  if (file.Failed()) return OutOfRange(file.FailedField());
+  for (size_t i = 0; i < Widgets.size(); ++i) {
+    WriteWidget(file, Widgets[i], LanguageMask);
+    if (file.Failed()) return OutOfRange(WidgetField(file.FailedField().c_str(), i));
   }
   file.U8(FontNames.size(), "el n\xFAmero de fuentes");
   for (const std::string& name : FontNames) file.ShortString(name, "el nombre de una fuente");

@@ -9,28 +9,41 @@
 //
 // The file (".pan", ".paa", or ".paz" on disk), unpacked; every number big-endian. A short
 // string is a length byte and the characters, a long string a 16-bit length and the characters.
+// With n and m the lengths of the panel's name and of its icon collection's name:
 //
-//   0   2   initialisation method        9   1+n  panel name, short string
-//   2   2   refresh method               .   1+m  icon collection, short string
-//   4   2   finalisation method          .   2    name memory     (recomputed on every save,
-//   6   2   language mask (bits 0..4)    .   10   5 text memories  never read)
-//   8   1   default language             .   2    widget count C, then C widget records
-//   then a font count F (one byte) and F font names, short strings.
+//   0        2    initialisation method
+//   2        2    refresh method
+//   4        2    finalisation method
+//   6        2    language mask; bits 0..4 count
+//   8        1    default language
+//   9        1+n  panel name, short string
+//   10+n     1+m  icon collection, short string
+//   11+n+m   2    name memory       } the memory the receiver reserves for names and for the
+//   13+n+m   10   5 text memories   } texts of each language: recomputed on every save, not read
+//   23+n+m   2    widget count C, then the C widget records
+//   then          a font count F (one byte) and F font names, short strings
 //
-// A widget record (K styles):
+// A widget record, with K styles:
 //
-//   0   type                     9   priority            14    K
-//   1   bits 9-8 of the corners: 10  status bits         15    3K: styles, two nibbles a byte:
-//       X1 in bits 1-0, Y1 3-2,  11  position                  fill|border, text|border type,
-//       X2 5-4, Y2 7-6           12  font index                width 1|width 2
-//   2-5 bits 7-0 of X1 Y1 X2 Y2  13  justification in    +4    visibility value V
-//   6   reserved (0)                 bits 1-0, font size +2    key
-//   7   next page                    in bits 7-2         +2    array index (high byte 0)
-//   8   visibility shift S                               +2    reserved (0)
-//                                                        +2    method
-//   then the name, the variable and the next panel (short strings) and, unless the widget is an
-//   input box, the text of language 0 (a long string); a multi-language widget then stores the
-//   text of every further language of the panel's mask, in ascending order.
+//   0        1    type
+//   1        1    bits 9-8 of the corners: X1 in bits 1-0, Y1 in 3-2, X2 in 5-4, Y2 in 7-6
+//   2        4    bits 7-0 of X1, Y1, X2 and Y2
+//   6        1    reserved, 0
+//   7        1    next page
+//   8        1    visibility shift S
+//   9        4    priority, status bits, position, font index
+//   13       1    justification in bits 1-0, font size in bits 7-2
+//   14       1    K
+//   15       3K   styles: fill colour and border colour, text colour and border type, border
+//                 widths 1 and 2, high nibble first
+//   15+3K    4    visibility value V
+//   19+3K    2    key
+//   21+3K    2    array index, high byte 0
+//   23+3K    2    reserved, 0
+//   25+3K    2    method
+//   27+3K         name, variable and next panel, short strings; then, unless the widget is an
+//                 input box, the text of language 0, a long string; a multi-language widget
+//                 then stores the text of every further language of the mask, in ascending order
 //
 // The visibility is stored normalised: the screens are V shifted left by S (modulo 32). A
 // "Panbox" is shown on every screen whatever it stores.
@@ -165,12 +178,12 @@ struct TWidget {
   uint8_t StatusBits = 0;
   uint8_t Position = 0;
   uint8_t FontSize = 0;  // 6 bits in the file
-  std::vector<TWidgetStyle> Styles;
-  std::string Name;
-  std::string Variable;
-  std::string NextPanel;
+  std::vector<TWidgetStyle> Styles{};
+  std::string Name{};
+  std::string Variable{};
+  std::string NextPanel{};
   // Texts[l] is the text of language l; lines are separated by a single LF.
-  std::array<std::string, kPanelLanguages> Texts;
+  std::array<std::string, kPanelLanguages> Texts{};
   friend bool operator==(const TWidget&, const TWidget&) = default;
 };
 
@@ -258,11 +271,11 @@ class TMHWPanel : public TMHWResource {
   int32_t LanguageMask = 0;  // bit l: the panel carries language l (0..4)
   int32_t DefaultLanguage = 0;
   // In file order, which is the drawing order. Widget 0 frames the others.
-  std::vector<TWidget> Widgets;
-  std::vector<std::string> FontNames;
-  std::string PanelName;
+  std::vector<TWidget> Widgets{};
+  std::vector<std::string> FontNames{};
+  std::string PanelName{};
   // Base name of an icon collection in the panel's own directory.
-  std::string IconCollection;
+  std::string IconCollection{};
   // When set, every widget but widget 0 is drawn moved by widget 0's X1 and Y1. Never stored.
   bool RelativeCoords = false;
 

@@ -14,4 +14,10 @@ namespace tessera {
 // onto other types.
 std::string FirmwareOpenFilter(const MessageTable& messages);
 
+// The filter of the compare window's open dialogs: the same pairs for the 26 image types, in
+// type order without the five patch types (4, 14, 15, 17 and 18), built the same way.
+std::string CompareOpenFilter(const MessageTable& messages);
+// The receiver type of a 1-based index of that filter; 0 for an index outside 1 to 26.
+int TypeOfCompareFilterIndex(int index);
+
 }  // namespace tessera

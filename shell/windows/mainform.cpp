@@ -29,7 +29,10 @@
 #include "shell/language.h"
 #include "shell/statustext.h"
 #include "shell/windows/commandicons.h"
+#include "shell/windows/comparewindow.h"
+#include "shell/windows/informationwindow.h"
 #include "shell/windows/qttext.h"
+#include "shell/windows/searchwindow.h"
 #include "shell/windows/toolkittranslation.h"
 #include "shell/windows/treemodel.h"
 
@@ -151,6 +154,9 @@ TMainForm::TMainForm(AppState& app, QWidget* parent)
   SetEditorOpener(EditorKind::Hex, [this](TTreeNode* node, bool decompress) {
     return TForm7::Create(*this, node, decompress);
   });
+  form19_ = new TForm19(*this);
+  form20_ = new TForm20(*this);
+  form21_ = new TForm21(*this);
 
   BuildActions();
   BuildToolBar();
@@ -219,6 +225,9 @@ void TMainForm::BuildActions() {
   on(Command::HexDecompressed, [this] { OpenHexEditor(true); });
   on(Command::HexPlain, [this] { OpenHexEditor(false); });
   on(Command::FontEditor, [this] { ToolButton10Click(); });
+  on(Command::Information, [this] { ToolButton22Click(); });
+  on(Command::Search, [this] { ToolButton24Click(); });
+  on(Command::CompareFirmwares, [this] { ToolButton28Click(); });
 }
 
 void TMainForm::BuildToolBar() {
@@ -391,6 +400,19 @@ void TMainForm::UpdateActionStates() {
   ShowSelectionSize();
 }
 
+void TMainForm::ShowFoundNode(TTreeNode* node) {
+  activateWindow();
+  raise();
+  treeView_->setFocus();
+  const QModelIndex at = model_->IndexOf(node);
+  treeView_->scrollTo(at);
+  treeView_->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+  tree_.Selected = node;
+  // The commands follow the new selection as they follow a click, so that none stays enabled
+  // for a node that is no longer selected.
+  UpdateActionStates();
+}
+
 void TMainForm::ShowSelectionSize() {
   const TFirmware* fw = CurrentFirmware();
   if (fw != nullptr && fw->IsPatch) {
@@ -430,6 +452,19 @@ void TMainForm::ToolButton10Click() {
   const TFirmware* fw = CurrentFirmware();
   if (fw != nullptr) form14_->ShowModal(fw->FirmwareType);
 }
+
+void TMainForm::ToolButton22Click() {
+  if (CurrentFirmware() == nullptr || !CurrentFirmware()->Loaded) return;
+  form19_->exec();
+}
+
+void TMainForm::ToolButton24Click() {
+  form20_->show();
+  form20_->raise();
+  form20_->activateWindow();
+}
+
+void TMainForm::ToolButton28Click() { form21_->exec(); }
 
 void TMainForm::SetEditorOpener(EditorKind kind, EditorOpener opener) {
   openers_[static_cast<size_t>(kind)] = std::move(opener);

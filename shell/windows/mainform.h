@@ -26,6 +26,9 @@ namespace tessera {
 
 class TEditorWindow;
 class TForm13;
+class TForm19;
+class TForm20;
+class TForm21;
 class ToolkitTranslation;
 class TreeModel;
 class TForm14;
@@ -52,6 +55,10 @@ class TMainForm : public QMainWindow, public EditorHost, public EditorContext {
   QMdiArea* ClientArea() const { return mdi_; }
   // The screen-visibility dialog, made once with the window and reused by every caller.
   TForm13* Form13() const { return form13_; }
+  // The information, search and compare windows, made once with the window.
+  TForm19* Form19() const { return form19_; }
+  TForm20* Form20() const { return form20_; }
+  TForm21* Form21() const { return form21_; }
 
   // Makes the editor window of a kind for a node (the hex editor also told whether to show the
   // bytes decompressed). Kinds without an opener open nothing.
@@ -78,6 +85,9 @@ class TMainForm : public QMainWindow, public EditorHost, public EditorContext {
 
   // Enables the commands for the selected node and shows its size.
   void UpdateActionStates();
+  // A node that the search found: the window and its tree take the focus, and the node is shown
+  // and becomes the selected one, with the commands and the size text that fit it.
+  void ShowFoundNode(TTreeNode* node);
   // The node under the tree's cursor becomes the selected one, after a click or a key.
   void TreeNodeChosen();
   void ShowSectionSpace();
@@ -100,6 +110,9 @@ class TMainForm : public QMainWindow, public EditorHost, public EditorContext {
   // Asks the editors to close, first to last, and stops at the first that stays open.
   bool CloseAllEditors() override;
   void AfterLoad(const TFirmware& firmware) override;
+
+  // Runs a command; an error that nothing else caught ends it with a message box.
+  void Guarded(const std::function<void()>& command);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -126,9 +139,10 @@ class TMainForm : public QMainWindow, public EditorHost, public EditorContext {
   void Restaurartodas1Click();
   void Cerrartodas1Click();
   void FormClose();
+  void ToolButton22Click();
+  void ToolButton24Click();
+  void ToolButton28Click();
 
-  // Runs a command; an error that nothing else caught ends it with a message box.
-  void Guarded(const std::function<void()>& command);
   TEditorWindow* ShowEditor(TEditorWindow* editor);
   QMdiSubWindow* SubWindowOf(const TEditorWindow* editor) const;
 
@@ -143,6 +157,9 @@ class TMainForm : public QMainWindow, public EditorHost, public EditorContext {
   QTreeView* treeView_ = nullptr;
   QMdiArea* mdi_ = nullptr;
   TForm13* form13_ = nullptr;
+  TForm19* form19_ = nullptr;
+  TForm20* form20_ = nullptr;
+  TForm21* form21_ = nullptr;
   QLabel* statusText_ = nullptr;
   QToolBar* toolBar_ = nullptr;
   QMenu* windowMenu_ = nullptr;

@@ -96,8 +96,9 @@ TEST(Canvas, RoundRectHasRoundCornersAnOutlineAndMirrorSymmetry) {
     // Nothing outside the rectangle, the right column and bottom row left out.
     for (int y = 0; y < b.Height(); ++y) {
       for (int x = 0; x < b.Width(); ++x) {
-        if (x < l || x > r || y < t || y > bt)
+        if (x < l || x > r || y < t || y > bt) {
           ASSERT_EQ(b.PixelColor(x, y), kGrey) << x << "," << y;
+        }
       }
     }
     // Mirror symmetry both ways.

@@ -71,5 +71,34 @@ TEST(OpenFilter, LanguageTextsCannotMoveTheTypes) {
   EXPECT_EQ(Entry(clash, 4), "Parche Pioneer (RSC) 4|*.rsc");
 }
 
+TEST(OpenFilter, TheCompareWindowOffersTheImageTypes) {
+  MessageTable messages;
+  messages.LoadBuiltins();
+  // The image types in type order, and the index of each in the compare filter.
+  std::vector<int> imageTypes;
+  for (const ReceiverType& t : ReceiverTypes()) {
+    if (!t.IsPatch) imageTypes.push_back(t.Type);
+  }
+  ASSERT_EQ(imageTypes.size(), 26u);
+  const std::string filter = CompareOpenFilter(messages);
+  ASSERT_EQ(Split(filter).size(), 52u);
+  for (size_t i = 0; i < imageTypes.size(); ++i) {
+    const int index = static_cast<int>(i) + 1;
+    const ReceiverType& t = *FindReceiverType(imageTypes[i]);
+    EXPECT_EQ(TypeOfCompareFilterIndex(index), t.Type) << "index " << index;
+    EXPECT_EQ(Entry(filter, index), messages[t.MessagePosition]) << "index " << index;
+  }
+  for (int outside : {0, 27, -1}) EXPECT_EQ(TypeOfCompareFilterIndex(outside), 0);
+
+  // The language's texts are taken as they are, and no text can move a type.
+  messages.Set(FindReceiverType(16)->MessagePosition, "Sony TS1A firmware (BIN)|*.bin");
+  messages.Set(FindReceiverType(5)->MessagePosition, "broken");
+  messages.Set(295, "Only|*.one");
+  const std::string translated = CompareOpenFilter(messages);
+  EXPECT_EQ(Entry(translated, 13), "Sony TS1A firmware (BIN)|*.bin");
+  EXPECT_EQ(Entry(translated, 4), "Firmware Strong 8000 (BIN)|*.bin");
+  EXPECT_EQ(Split(translated).size(), 52u);
+}
+
 }  // namespace
 }  // namespace tessera

@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "firmware/receivertypes.h"
 #include "fixtures/tempdir.h"
 #include "platform/inifile.h"
 #include "shell/configuration.h"
 #include "shell/language.h"
+#include "shell/openfilter.h"
 
 namespace tessera {
 namespace {
@@ -16,12 +18,32 @@ using tessera::testing::TempDir;
 
 const fs::path kShipped = TESSERA_INI_SOURCE;
 
+// The two filter lists that the language file supplies in full: every receiver type for the open
+// dialog, the image types alone for the compare window; each type's description and pattern in
+// type order.
+constexpr int kOpenFilterPosition = 20;
+constexpr int kCompareFilterPosition = 295;
+std::string TypeList(bool withPatches) {
+  std::string list;
+  for (const ReceiverType& t : ReceiverTypes()) {
+    if (t.IsPatch && !withPatches) continue;
+    if (!list.empty()) list += "|";
+    list += std::string(t.Description) + "|" + t.Pattern;
+  }
+  return list;
+}
+std::string ShippedText(int position) {
+  if (position == kOpenFilterPosition) return TypeList(true);
+  if (position == kCompareFilterPosition) return TypeList(false);
+  return kBuiltinMessages[static_cast<size_t>(position)];
+}
+
 TEST(ShippedInisTest, TheSpanishFileHoldsEveryKeyWithItsBuiltinText) {
   const TIniFile ini((kShipped / "Espa\xC3\xB1ol.ini").string());
   for (int key = 0; key < kLanguageKeyCount; ++key) {
     const KeyTarget t = TargetOfKey(key);
     const std::string builtin =
-        t.Position >= 0 ? kBuiltinMessages[static_cast<size_t>(t.Position)]
+        t.Position >= 0 ? ShippedText(t.Position)
                         : kMainWindowKeys[static_cast<size_t>(t.MainWindowIndex)].Builtin;
     EXPECT_EQ(ini.ReadString("Espa\xF1ol", "Translation" + std::to_string(key), "<absent>"),
               builtin)
@@ -43,8 +65,11 @@ TEST(ShippedInisTest, AProgramDirectoryWithTheShippedFilesStartsCleanly) {
   EXPECT_TRUE(s.Languages[0].Checked);
   EXPECT_EQ(LanguageName(s, 1), "Espa\xF1ol");
   for (int p = 0; p < kMessageCount; ++p) {
-    EXPECT_EQ(s.Messages[p], kBuiltinMessages[static_cast<size_t>(p)]) << "position " << p;
+    EXPECT_EQ(s.Messages[p], ShippedText(p)) << "position " << p;
   }
+  // The dialogs offer the types in the order of their numbers, as the lists of the file do.
+  EXPECT_EQ(FirmwareOpenFilter(s.Messages), s.Messages[kOpenFilterPosition]);
+  EXPECT_EQ(CompareOpenFilter(s.Messages), s.Messages[kCompareFilterPosition]);
   EXPECT_EQ(s.LastFirmwareTypeOpened, 1);
   EXPECT_EQ(s.BytesPerLine, 16);
   EXPECT_EQ(s.ColumnWidth, 4);
