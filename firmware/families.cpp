@@ -2,9 +2,11 @@
 
 #include <array>
 
+#include "firmware/nokia.h"
 #include "firmware/pioneer.h"
 #include "firmware/pioneer_writer.h"
 #include "firmware/sony.h"
+#include "firmware/strong.h"
 
 namespace tessera {
 
@@ -17,9 +19,9 @@ const std::array<FamilyRow, 14> kFamilies = {{
     {.Family = L::PioneerFixed, .Load = LoadPioneerFixed, .Save = SavePioneerFixed},
     {.Family = L::Compact},
     {.Family = L::ModuleFlash},
-    {.Family = L::Strong},
-    {.Family = L::Nokia},
-    {.Family = L::Asscom},
+    {.Family = L::Strong, .Load = LoadStrong, .Save = SaveStrong},
+    {.Family = L::Nokia, .Load = LoadNokia, .Save = SaveNokia},
+    {.Family = L::Asscom, .Load = LoadAsscom, .Save = SaveAsscom},
     {.Family = L::SonyTS1A, .Load = LoadSonyTS1A, .Save = SaveSonyTS1A},
     {.Family = L::SonyTS2, .Load = LoadSonyTS2, .Save = SaveSonyTS2},
     {.Family = L::SonyTS3, .Load = LoadSonyTS3, .Save = SaveSonyTS3},

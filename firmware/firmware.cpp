@@ -34,6 +34,8 @@ void TFirmware::SetTypeConstants(int type) {
   FirmwareType = type >= 0 && type <= 255 ? static_cast<uint8_t>(type) : 0;
   IsPatch = false;
   HasFonts = true;
+  FontsFromFiles = false;
+  BlocksPresent.clear();
   CrcTableOffset = 0;
   CrcBlockCount = 0;
   BaseAddress = 0;

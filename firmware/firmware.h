@@ -82,10 +82,19 @@ class TFirmware {
   uint8_t DirRecordOffset = 4;
   // The image carries receiver fonts that the font editor may change.
   bool HasFonts = true;
+  // The image lacks the blocks of its fonts (a Strong 8000 record file without its second region):
+  // they are read from the font files and not written back, whatever the option says.
+  bool FontsFromFiles = false;
+  // Record files: which 64 KB blocks of the image a record carried.
+  std::vector<bool> BlocksPresent;
   // The file is a patch of 64 KB sections rather than a full image.
   bool IsPatch = false;
   // The type's file-dialog filter: description, "|" and pattern, in the language of the open.
   std::string TypeFilter;
+
+  // The bytes of Image that the file system lies in: the assembled image of a file that is not the
+  // image itself, else the file.
+  uint32_t ImageBytes() const { return RawFile.empty() ? FileSize : ImageSize; }
 
   // What the formats need of the program: messages, options, dialogs, fonts and the prompt.
   FormatContext& App() const { return *app_; }

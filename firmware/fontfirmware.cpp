@@ -38,8 +38,8 @@ bool TMHWFont::LoadFromFirmwareBE(const TFirmware& firmware) {
 bool TMHWFont::LoadForFirmware(const TFirmware& firmware) {
   FormatContext& app = firmware.App();
   const ReceiverType* type = firmware.Receiver();
-  // Read after the load: the Strong loader ticks the option for an image without its fonts.
-  if (app.Usararchivosexternos1 || type == nullptr ||
+  // An image without the blocks of its fonts (a Strong 8000 record file) reads the font files.
+  if (app.Usararchivosexternos1 || firmware.FontsFromFiles || type == nullptr ||
       type->Fonts == FontReaderKind::ExternalFiles) {
     return LoadFromFiles(app);
   }
@@ -49,7 +49,7 @@ bool TMHWFont::LoadForFirmware(const TFirmware& firmware) {
 
 bool TMHWFont::WriteToImage(const TFirmware& firmware, std::span<uint8_t> out) {
   FormatContext& app = firmware.App();
-  if (app.Usararchivosexternos1) return true;
+  if (app.Usararchivosexternos1 || firmware.FontsFromFiles) return true;
   const std::optional<std::string> refusal =
       CheckAndWrite(out, ImageInfoOf(firmware), firmware.HasFonts, app.Messages);
   if (!refusal) return true;

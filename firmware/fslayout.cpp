@@ -253,10 +253,90 @@ Refusal PlanWalkedTables(LayoutJob& job) {
   return CheckWalkedNames(job);
 }
 
+// Layouts whose tables follow the data: the leading directories whose data and entries end at or
+// before the geometry's end of the first section go there, the first that does not and all after
+// it into the second section, whose data and tables must end at or before its end. A family of
+// one section keeps its tables at the first file table, the data in front of them.
+Refusal PlanDataAfterData(LayoutJob& job) {
+  const TFirmware& fw = job.Fw;
+  const LayoutGeometry& g = job.Geometry;
+  const bool fixedTables = job.Family.TablesAtFirstFileTable;
+  const int64_t s1 = fw.Section1Start;
+  const int64_t s2 = g.Section2Start;
+  const int64_t first = fw.FirstFileTable;
+  int64_t data1 = 0, files1 = 0, data2 = 0, files2 = 0;
+  job.MoveAt = job.Dirs.size();
+  for (size_t i = 0; i < job.Dirs.size(); ++i) {
+    DirectoryPlan& d = job.Dirs[i];
+    const int64_t a = AlignData(job.Family, d.RawSize);
+    if (job.MoveAt == job.Dirs.size()) {
+      const bool fits =
+          fixedTables ? s1 + data1 + a <= first &&
+                            first + kEntry * (files1 + d.Files) <= int64_t{g.Section1End}
+                      : s1 + data1 + a + kEntry * (files1 + d.Files) <= int64_t{g.Section1End};
+      if (fits) {
+        d.DataPos = s1 + data1;
+        data1 += a;
+        files1 += d.Files;
+        continue;
+      }
+      if (s2 == 0 || g.Section2End <= s2) return TooManyFilesRefusal(job.Messages);
+      job.MoveAt = i;
+    }
+    d.InSection2 = true;
+    d.DataPos = s2 + data2;
+    data2 += a;
+    files2 += d.Files;
+  }
+  const bool moved = job.MoveAt < job.Dirs.size();
+  if (moved && s2 + data2 + kEntry * files2 > int64_t{g.Section2End}) {
+    return TooManyFilesRefusal(job.Messages);
+  }
+  job.Section1DataEnd = s1 + data1;
+  job.Section2DataEnd = s2 + data2;
+  job.Laid.push_back({fw.RootTable, job.CountsAt + 4 * int64_t{fw.DirSlots}});
+  job.Laid.push_back({fw.AddrTable, int64_t{fw.AddrTable} + 4 * job.AddrEntries});
+  return std::nullopt;
+}
+
+Refusal PlanTablesAfterData(LayoutJob& job) {
+  const TFirmware& fw = job.Fw;
+  const int64_t size = job.Geometry.FileSize;
+  const int64_t s1 = fw.Section1Start;
+  const int64_t s2 = job.Geometry.Section2Start;
+  int64_t pos =
+      job.Family.TablesAtFirstFileTable ? int64_t{fw.FirstFileTable} : job.Section1DataEnd;
+  const int64_t tables1 = pos;
+  for (size_t i = 0; i < job.MoveAt; ++i) {
+    job.Dirs[i].TablePos = pos;
+    pos += kEntry * job.Dirs[i].Files;
+  }
+  job.Laid.push_back({s1, job.Section1DataEnd});
+  job.Laid.push_back({tables1, pos});
+  if (job.MoveAt < job.Dirs.size()) {
+    int64_t pos2 = job.Section2DataEnd;
+    for (size_t i = job.MoveAt; i < job.Dirs.size(); ++i) {
+      job.Dirs[i].TablePos = pos2;
+      pos2 += kEntry * job.Dirs[i].Files;
+    }
+    job.Laid.push_back({s2, pos2});
+  }
+  // What the open took for the sections is free again; it is also all the next open may blank.
+  const ImageSpan area1{s1, std::min<int64_t>(size, fw.Section1End)};
+  job.Fills.push_back({area1, 0xFF});
+  job.Areas.push_back(area1);
+  if (s2 != 0) {
+    const ImageSpan area2{s2, std::min<int64_t>(size, job.Geometry.Section2End)};
+    job.Fills.push_back({area2, 0xFF});
+    job.Areas.push_back(area2);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 LayoutGeometry LoadedGeometry(const TFirmware& fw) {
-  return {fw.FileSize, fw.Section2Start, fw.Section2End};
+  return {fw.ImageBytes(), fw.Section2Start, fw.Section2End, fw.Section1End};
 }
 
 std::string SpaceRefusal(const MessageTable& m, uint32_t section2End) {
@@ -270,7 +350,7 @@ std::string TooManyFilesRefusal(const MessageTable& m) {
 
 LoadedTables ReadLoadedTables(const TFirmware& fw, const FileSystemFamily& family) {
   LoadedTables t;
-  const ByteView image(fw.Image.data(), std::min<size_t>(fw.Image.size(), fw.FileSize));
+  const ByteView image(fw.Image.data(), std::min<size_t>(fw.Image.size(), fw.ImageBytes()));
   const uint64_t n = fw.DirCount;
   const uint64_t counts =
       uint64_t{fw.RootTable} + fw.DirRecordOffset + uint64_t{family.RecordSize} * fw.DirSlots;
@@ -339,7 +419,8 @@ Refusal CheckTableRoom(LayoutJob& job) {
   const int64_t size = job.Geometry.FileSize;
   if (static_cast<int64_t>(job.Dirs.size()) > fw.DirSlots) return job.Messages[kMsgTooManyDirs];
   if (job.CountsAt + 4 * int64_t{fw.DirSlots} > size ||
-      int64_t{fw.AddrTable} + 4 * job.AddrEntries > size || fw.Section1Start > fw.RootTable) {
+      int64_t{fw.AddrTable} + 4 * job.AddrEntries > size ||
+      (job.Family.Tables != TablePlacement::AfterData && fw.Section1Start > fw.RootTable)) {
     return "\xA1 El firmware no se puede guardar con " + std::to_string(size) +
            " bytes: su tabla de directorios quedar\xED"
            "a fuera !";
@@ -394,6 +475,7 @@ Refusal CheckNames(LayoutJob& job) {
 }
 
 Refusal PlanData(LayoutJob& job) {
+  if (job.Family.Tables == TablePlacement::AfterData) return PlanDataAfterData(job);
   const TFirmware& fw = job.Fw;
   const int64_t s1 = fw.Section1Start;
   const int64_t rootTable = fw.RootTable;
@@ -449,6 +531,8 @@ Refusal PlanTables(LayoutJob& job) {
     case TablePlacement::Together:
     case TablePlacement::TogetherAfterCounts:
       return PlanTablesTogether(job);
+    case TablePlacement::AfterData:
+      return PlanTablesAfterData(job);
   }
   return std::nullopt;
 }
@@ -533,13 +617,12 @@ LaidImage LayBytes(const LayoutJob& job) {
   for (const int64_t at : job.Markers) std::memcpy(out + at, kTableMarker, kTableMarkerSize);
 
   laid.Expected = {
-      static_cast<uint32_t>(size),
-      fw.RootTable,
-      static_cast<uint32_t>(job.Dirs.size()),
-      fw.DirSlots,
-      fw.AddrTable,
+      static_cast<uint32_t>(size), fw.RootTable, static_cast<uint32_t>(job.Dirs.size()),
+      fw.DirSlots, fw.AddrTable,
       job.Dirs.empty() ? fw.FirstFileTable : static_cast<uint32_t>(job.Dirs[0].TablePos),
-      fw.Section1Start,
+      // The first directory's data: where the first section begins, unless the whole first
+      // section moved on.
+      job.Dirs.empty() ? fw.Section1Start : static_cast<uint32_t>(job.Dirs[0].DataPos),
       fw.BaseAddress};
   for (const ImageSpan& a : job.Areas) {
     if (!a.Empty()) {
@@ -557,7 +640,7 @@ LaidImage LayOutFileSystem(const TFirmware& fw, const FileSystemFamily& family,
     return laid;
   };
   LayoutJob job(fw, family, geometry);
-  if (job.Root == nullptr || geometry.FileSize > fw.FileSize ||
+  if (job.Root == nullptr || geometry.FileSize > fw.ImageBytes() ||
       fw.Image.size() < geometry.FileSize || fw.Receiver() == nullptr) {
     return refused("\xA1 El firmware no tiene directorios !");
   }

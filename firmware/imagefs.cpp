@@ -197,17 +197,29 @@ class ImageLoader {
         searchStart_(fw.Receiver()->SearchStart),
         baseFromImage_(fw.Receiver()->BaseFromImage) {}
 
-  bool Run();
+  bool Run(bool readFile);
 
  private:
   uint32_t Number(uint64_t at) const {
     return family_.Order == ByteOrder::Little ? image_.LE(at, 4) : image_.BE(at, 4);
+  }
+  bool OpensSection2(uint32_t d) const {
+    switch (family_.Opens) {
+      case Section2Opener::AboveRootTable:
+        return d > fw_.RootTable;
+      case Section2Opener::AboveFirstFileTable:
+        return d > fw_.FirstFileTable;
+      case Section2Opener::None:
+        return false;
+    }
+    return false;
   }
   std::optional<uint64_t> FindRootTable() const;
   bool ReadRootTable();
   bool AddDirectories(TTreeNode* root);
   bool Blank(uint64_t from, uint64_t to);
   bool BlankAreas();
+  bool BlankAfterData();
 
   TFirmware& fw_;
   const FileSystemFamily& family_;
@@ -225,6 +237,7 @@ class ImageLoader {
   uint64_t filesFromTable_ = 0;     // files from that table's directory on
   uint64_t filesFromSection2_ = 0;  // files from the directory that opened section 2 on
   uint64_t allFiles_ = 0;
+  uint64_t section1Files_ = 0;  // files of the directories before the one that opened section 2
 };
 
 std::optional<uint64_t> ImageLoader::FindRootTable() const {
@@ -301,10 +314,17 @@ bool ImageLoader::AddDirectories(TTreeNode* root) {
     const uint32_t d = Number(record + static_cast<uint64_t>(family_.NameLength)) - fw_.BaseAddress;
     const uint32_t n = Number(counts + 4 * uint64_t{i});
     const uint32_t f = Number(uint64_t{fw_.AddrTable} + 4 * uint64_t{i}) - fw_.BaseAddress;
-    // The first directory whose data lie above the root table opens the second section; its
-    // tables begin with the first table above the section's start.
-    if (family_.Move != SectionMove::Never && d > fw_.RootTable && fw_.Section2Start == 0) {
+    // The first directory whose data lie above the root table (or the first file table) opens
+    // the second section. In walked layouts its tables begin with the first table above the
+    // section's start; where the tables follow the data, with the opening directory's own.
+    if (fw_.Section2Start == 0 && OpensSection2(d)) {
       fw_.Section2Start = d;
+      if (family_.Tables == TablePlacement::AfterData) {
+        section2TableMet_ = true;
+        section2Table_ = f;
+        section1Files_ = running;
+        running = 0;
+      }
     }
     if (fw_.Section2Start != 0 && !section2TableMet_ && fw_.Section2Start < f) {
       section2TableMet_ = true;
@@ -345,8 +365,42 @@ bool ImageLoader::Blank(uint64_t from, uint64_t to) {
   return true;
 }
 
+bool ImageLoader::BlankAfterData() {
+  // The first section runs from its data over its tables to the fill words after them.
+  const uint64_t files1 = fw_.Section2Start != 0 ? section1Files_ : allFiles_;
+  const uint64_t end1 =
+      SkipFiller(image_, uint64_t{fw_.FirstFileTable} + kFileEntrySize * files1, size_);
+  if (end1 > size_) return false;
+  fw_.Section1End = static_cast<uint32_t>(end1);
+  if (!Blank(fw_.Section1Start, end1)) return false;
+  if (fw_.Section2Start != 0) {
+    const uint64_t end2 =
+        SkipFiller(image_, section2Table_ + kFileEntrySize * filesFromTable_, size_);
+    if (end2 > size_) return false;
+    fw_.Section2End = static_cast<uint32_t>(end2);
+    return Blank(fw_.Section2Start, end2);
+  }
+  if (family_.FreeRun == 0) {
+    // One section: its end is also where the writers' room ends.
+    fw_.Section2End = fw_.Section1End;
+    return true;
+  }
+  // Room for a second section: the first free run above the first, within the bytes the file
+  // gave (a record file may leave the image's last blocks empty).
+  const uint64_t within = std::min<uint64_t>(fw_.FileSize, size_);
+  if (within <= end1) return true;
+  const uint32_t run = FindFreeRun(image_, end1, within - end1, family_.FreeRun);
+  if (run == 0) return true;
+  fw_.Section2Start = static_cast<uint32_t>(end1 + run);
+  const uint64_t end2 = SkipFiller(image_, fw_.Section2Start, size_);
+  if (end2 > size_) return false;
+  fw_.Section2End = static_cast<uint32_t>(end2);
+  return Blank(fw_.Section2Start, end2);
+}
+
 bool ImageLoader::BlankAreas() {
-  if (!Blank(fw_.Section1Start, fw_.RootTable)) return false;
+  if (family_.Tables == TablePlacement::AfterData) return BlankAfterData();
+  if (family_.BlanksSection1Data && !Blank(fw_.Section1Start, fw_.RootTable)) return false;
   if (family_.Tables == TablePlacement::TogetherAfterCounts) {
     // One section; the tables stay as they are, and with the well-formed entries after them
     // (room the tables may grow into) they end the area the writer may lay tables in.
@@ -386,10 +440,9 @@ bool ImageLoader::BlankAreas() {
   return Blank(fw_.Section2Start, fw_.Section2End);
 }
 
-bool ImageLoader::Run() {
-  if (!ReadImageFile(fw_)) return false;
-  if (family_.AfterRead != nullptr && !family_.AfterRead(fw_)) return false;
-  size_ = fw_.FileSize;
+bool ImageLoader::Run(bool readFile) {
+  if (readFile && !ReadImageFile(fw_)) return false;
+  size_ = std::min<uint64_t>(fw_.ImageBytes(), fw_.Image.empty() ? 0 : fw_.Image.size() - 1);
   image_ = ByteView(fw_.Image.data(), size_);
   fw_.RootName = FileNameWithoutPath(fw_.FileName);
   const std::optional<uint64_t> rootTable = FindRootTable();
@@ -397,6 +450,7 @@ bool ImageLoader::Run() {
   fw_.RootTable = static_cast<uint32_t>(*rootTable);
   // A root table that does not hold together is not the image's.
   if (!ReadRootTable()) return fw_.Refuse(kMsgBlocksNotFound);
+  if (family_.CheckRootTable != nullptr && !family_.CheckRootTable(fw_)) return false;
 
   TNodeTree& tree = *fw_.Tree;
   bool sound = true;
@@ -407,14 +461,18 @@ bool ImageLoader::Run() {
     sound = AddDirectories(root) && BlankAreas();
     root->Expanded = true;
   }
-  if (!sound || (family_.RefusesEmpty && !holdsFiles_)) return fw_.Refuse(kMsgNotOfType);
+  if (!sound || (!holdsFiles_ && family_.RefusesEmptyImage)) return fw_.Refuse(kMsgNotOfType);
   return true;
 }
 
 }  // namespace
 
 bool LoadImageFileSystem(TFirmware& fw, const FileSystemFamily& family) {
-  return ImageLoader(fw, family).Run();
+  return ImageLoader(fw, family).Run(true);
+}
+
+bool LoadFileSystemFromImage(TFirmware& fw, const FileSystemFamily& family) {
+  return ImageLoader(fw, family).Run(false);
 }
 
 }  // namespace tessera

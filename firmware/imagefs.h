@@ -97,7 +97,15 @@ enum class TablePlacement : uint8_t {
   // The address table follows the file counts; the tables of all directories lie together
   // elsewhere (from offset 16, or behind the data that moved to the second section).
   Together,
+  // The address table follows the file counts; the tables of each section follow that section's
+  // data (or, with TablesAtFirstFileTable, stay where the image keeps them), and the section ends
+  // with the fill words after them.
+  AfterData,
 };
+
+// Which directory opens the second section: the first whose data lie above the root table, or
+// above the first file table; or none, for a family of one section.
+enum class Section2Opener : uint8_t { AboveRootTable, AboveFirstFileTable, None };
 
 // When the writer lays the remaining directories into the second section.
 enum class SectionMove : uint8_t {
@@ -131,6 +139,16 @@ struct FileSystemFamily {
   uint32_t MoveFloor = 0;
   // The writer keeps the "NqNq" markers of the walked tables after the directories that had one.
   bool KeepsMarkers = true;
+  Section2Opener Opens = Section2Opener::AboveRootTable;
+  // The loader blanks the first section's data ([Section1Start, RootTable)) in walked layouts.
+  bool BlanksSection1Data = true;
+  // An image whose directories hold no file table entries is refused as not of the type.
+  bool RefusesEmptyImage = true;
+  // AfterData: the writer lays the tables from FirstFileTable on, the data in front of them.
+  bool TablesAtFirstFileTable = false;
+  // The family's own check of the root table once it is read, before the tree is touched: shows
+  // its message and returns false to refuse the image.
+  bool (*CheckRootTable)(TFirmware& fw) = nullptr;
   // A "NqNq" marker may stand between the directory count and the first record, which then lies
   // 8 bytes after the root table instead of RecordOffset.
   bool MarkerBeforeRecords = false;
@@ -141,13 +159,8 @@ struct FileSystemFamily {
   bool FindsRootByBoot = false;
   // The loader blanks the first section's file tables also when the image has a second section.
   bool BlanksFirstTablesAlways = false;
-  // An image without any file table entry is not of the type.
-  bool RefusesEmpty = true;
   // The writer rounds each directory's data up to a multiple of this (a power of two).
   uint32_t DataAlign = 4;
-  // Runs on the file as read, before the root table is searched: turns it into the image (the
-  // file's own bytes may be kept in RawFile). False when the file cannot be one of the family's.
-  bool (*AfterRead)(TFirmware& fw) = nullptr;
 };
 
 // The name the loader searches to find the root table, as `searchStart` (the type's) asks: "boot"
@@ -167,5 +180,8 @@ bool ReadImageFile(TFirmware& fw);
 // the firmware's fields and blanks the file-system areas of Image to 0xFF. Refuses an image
 // without any file table entries. Every offset read from the image is checked before use.
 bool LoadImageFileSystem(TFirmware& fw, const FileSystemFamily& family);
+// The same on an image that the family's reader has already put into fw.Image (fw.ImageBytes()
+// bytes and a zero byte): every step after the read.
+bool LoadFileSystemFromImage(TFirmware& fw, const FileSystemFamily& family);
 
 }  // namespace tessera

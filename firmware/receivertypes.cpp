@@ -11,7 +11,12 @@ using F = FontReaderKind;
 
 // The types in the order of the open dialog's filter list. Types 26 and 29 accept any file up to
 // 2 MB; types 4 and 15 multiples of 64 KB up to 512 KB. The Strong, Nokia and Asscom files have no
-// size rule.
+// size rule of their own; since each is read whole, they are bounded: a Strong record file by 256
+// records (four for each block of the largest image, a file may repeat blocks), a Nokia or Asscom
+// image by 16 MB, more flash than any of these receivers has.
+constexpr std::array<SizeRange, 2> kStrongFiles = {{{0, 256 * 0x10008}}};
+constexpr std::array<SizeRange, 2> kPlainBigEndianImages = {{{0, 0x1000000}}};
+
 const std::array<ReceiverType, kReceiverTypeCount> kTypes = {{
     {.Type = 1,
      .MessagePosition = 21,
@@ -63,7 +68,8 @@ const std::array<ReceiverType, kReceiverTypeCount> kTypes = {{
      .SearchStart = 0x10000,
      .Region1Blocks = 16,
      .Region2Blocks = 9,
-     .Fonts = F::BigEndian},
+     .Fonts = F::BigEndian,
+     .Sizes = kStrongFiles},
     {.Type = 6,
      .MessagePosition = 222,
      .Description = "Firmware Strong 8100 (BIN)",
@@ -73,7 +79,8 @@ const std::array<ReceiverType, kReceiverTypeCount> kTypes = {{
      .Family = L::Strong,
      .SearchStart = 0x160000,
      .Region1Blocks = 64,
-     .Fonts = F::BigEndian},
+     .Fonts = F::BigEndian,
+     .Sizes = kStrongFiles},
     {.Type = 7,
      .MessagePosition = 233,
      .Description = "Firmware Pioneer BCT-15xx CONAX (BIN)",
@@ -100,7 +107,10 @@ const std::array<ReceiverType, kReceiverTypeCount> kTypes = {{
      .BaseAddress = 0x9FC10000,
      .HasFonts = true,
      .Family = L::Asscom,
-     .Fonts = F::BigEndian},
+     // The root table lies above the first megabyte.
+     .SearchStart = 0x100000,
+     .Fonts = F::BigEndian,
+     .Sizes = kPlainBigEndianImages},
     {.Type = 10,
      .MessagePosition = 237,
      .Description = "Firmware Kenwood DTF-1, DTF-2 (BIN)",
@@ -134,7 +144,8 @@ const std::array<ReceiverType, kReceiverTypeCount> kTypes = {{
      .HasFonts = true,
      .Family = L::Nokia,
      .SearchStart = 0xC0000,
-     .Fonts = F::BigEndian},
+     .Fonts = F::BigEndian,
+     .Sizes = kPlainBigEndianImages},
     {.Type = 14,
      .MessagePosition = 284,
      .Description = "Parche Philips (BIN)",
@@ -203,7 +214,8 @@ const std::array<ReceiverType, kReceiverTypeCount> kTypes = {{
      .SearchStart = 0x10000,
      .Region1Blocks = 32,
      .Region2Blocks = 16,
-     .Fonts = F::BigEndian},
+     .Fonts = F::BigEndian,
+     .Sizes = kStrongFiles},
     {.Type = 22,
      .MessagePosition = 327,
      .Description = "Firmware Pioneer BCT-17xx (BIN)",
@@ -223,7 +235,8 @@ const std::array<ReceiverType, kReceiverTypeCount> kTypes = {{
      .HasFonts = true,
      .Family = L::Nokia,
      .SearchStart = 0xC0000,
-     .Fonts = F::BigEndian},
+     .Fonts = F::BigEndian,
+     .Sizes = kPlainBigEndianImages},
     {.Type = 24,
      .MessagePosition = 340,
      .Description = "Firmware Sony TS2 (BIN)",

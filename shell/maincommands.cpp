@@ -102,7 +102,7 @@ void CommandStates::ForSelection(const TFirmware& firmware, const TTreeNode& nod
   Set(Command::ExportFileOrder, !firmware.IsPatch);
   Set(Command::HexDecompressed, node.IsFile());
   Set(Command::HexPlain, node.IsFile());
-  const bool fonts = firmware.HasFonts && !externalFonts;
+  const bool fonts = firmware.HasFonts && !externalFonts && !firmware.FontsFromFiles;
   for (Command c : {Command::FontEditor, Command::ImportFontList, Command::ExportFontList}) {
     Set(c, fonts);
   }

@@ -17,6 +17,7 @@
 
 #include "firmware/families.h"
 #include "firmware/firmware.h"
+#include "fixtures/bigendianimage.h"
 #include "fixtures/externaltool.h"
 #include "fixtures/loadsession.h"
 #include "fixtures/pioneerimage.h"
@@ -124,6 +125,65 @@ ContractCase SonyCase(int type, const std::string& variant, bool marker, uint32_
           }};
 }
 
+// --- Big-endian families ----------------------------------------------------------------------
+
+// A big-endian image with room for every edit: spare directory slots and free address words for a
+// new directory, free entries before a walked address table, and room behind the tables of the
+// section that the edited directory (2) lies in. With section-2 directories the first section is
+// full, so that they stay there when saved unchanged.
+fixtures::BigEndianImageOptions BigEndianOptions(int type, AboveRoot second, bool markers) {
+  fixtures::BigEndianImageOptions o;
+  o.Type = type;
+  o.Directories = fixtures::BootDirectories({3, 2, 4}, 5u * type);
+  o.Directories[0].MarkerAfter = markers;
+  o.Directories[1].MarkerAfter = markers;
+  o.Second = second;
+  o.SpareEntries = second == AboveRoot::Directories ? 0 : 5;
+  if (second != AboveRoot::Nothing) o.Section1Fill = 8;
+  if (type == 13 || type == 23) o.FreeRunLength = 0xA000;
+  return o;
+}
+
+ContractCase BigEndianCase(int type, const std::string& variant, AboveRoot second, bool markers) {
+  return {type, variant, [=] {
+            const fixtures::BigEndianImageOptions o = BigEndianOptions(type, second, markers);
+            return ContractFixture{fixtures::BuildBigEndianImage(o).Bytes,
+                                   fixtures::PlainFromDirectories(o.Directories),
+                                   {2},
+                                   NodePath{}};
+          }};
+}
+
+// A Strong record file around such an image, its records in the order given (every block in
+// order when empty), with records of no block of the image.
+ContractCase StrongCase(int type, const std::string& variant, AboveRoot second,
+                        std::vector<uint32_t> blocks, std::vector<uint32_t> foreign) {
+  return {type, variant, [=] {
+            const fixtures::BigEndianImageOptions o = BigEndianOptions(type, second, false);
+            const fixtures::BigEndianImage img = fixtures::BuildBigEndianImage(o);
+            return ContractFixture{
+                fixtures::BuildStrongRecordFile(type, img.Bytes, {blocks, foreign, 0}),
+                fixtures::PlainFromDirectories(o.Directories),
+                {2},
+                NodePath{}};
+          }};
+}
+
+// Every block in reverse order, block 3 twice and a record of no block in between.
+std::vector<uint32_t> ShuffledBlocks(int type) {
+  std::vector<uint32_t> blocks = fixtures::AllStrongBlocks(type);
+  std::reverse(blocks.begin(), blocks.end());
+  blocks.insert(blocks.begin() + 2, 3);
+  blocks.push_back(3);
+  return blocks;
+}
+
+std::vector<uint32_t> FirstRegionOnly(int type) {
+  std::vector<uint32_t> blocks(fixtures::StrongRegion1Blocks(type));
+  for (uint32_t b = 0; b < blocks.size(); ++b) blocks[b] = b;
+  return blocks;
+}
+
 std::vector<ContractCase> ContractCases() {
   std::vector<ContractCase> cases;
   for (int type : {1, 2, 3, 10, 20, 22, 30}) {
@@ -150,6 +210,22 @@ std::vector<ContractCase> ContractCases() {
         SonyCase(type, "Section2BlockHeaders", false, 0x30000, SonySecond::Directories));
     cases.push_back(SonyCase(type, "FreeRunBlockHeaders", false, 0x30000, SonySecond::FreeRun));
   }
+  for (int type : {13, 23}) {
+    cases.push_back(BigEndianCase(type, "Section1", AboveRoot::Nothing, false));
+    cases.push_back(BigEndianCase(type, "Section1Markers", AboveRoot::Nothing, true));
+    cases.push_back(BigEndianCase(type, "FreeRun", AboveRoot::FreeRun, true));
+  }
+  // The 9701s lays every directory into the first section; only the 9850 keeps a second one.
+  cases.push_back(BigEndianCase(23, "Section2", AboveRoot::Directories, false));
+  cases.push_back(BigEndianCase(9, "OneSection", AboveRoot::Nothing, false));
+  for (int type : {5, 21, 6}) {
+    cases.push_back(StrongCase(type, "RecordsInOrder", AboveRoot::Nothing, {}, {}));
+    cases.push_back(StrongCase(type, "RecordsShuffled", AboveRoot::Nothing, ShuffledBlocks(type),
+                               {0x12340000}));
+  }
+  cases.push_back(StrongCase(5, "WithoutSecondRegion", AboveRoot::Nothing, FirstRegionOnly(5), {}));
+  cases.push_back(StrongCase(6, "Section2", AboveRoot::Directories, {}, {}));
+  cases.push_back(StrongCase(6, "FreeRun", AboveRoot::FreeRun, ShuffledBlocks(6), {}));
   return cases;
 }
 

@@ -18,6 +18,7 @@
 #include "firmware/firmware.h"
 #include "firmware/imagesave.h"
 #include "firmware/pioneer.h"
+#include "fixtures/bigendianimage.h"
 #include "fixtures/loadsession.h"
 #include "fixtures/pioneerimage.h"
 #include "fixtures/sonyimage.h"
@@ -85,6 +86,19 @@ std::unique_ptr<Opened> Open(const PioneerImageOptions& o) {
   return opened;
 }
 
+// A big-endian image (a Strong record file with every block in order), opened.
+std::unique_ptr<Opened> OpenBigEndian(const fixtures::BigEndianImageOptions& o,
+                                      const std::vector<uint32_t>& blocks = {}) {
+  auto opened = std::make_unique<Opened>();
+  const std::vector<uint8_t> image = fixtures::BuildBigEndianImage(o).Bytes;
+  const bool records = o.Type == 5 || o.Type == 6 || o.Type == 21;
+  opened->bytes = records ? fixtures::BuildStrongRecordFile(o.Type, image, {blocks, {}, 0}) : image;
+  opened->fw = opened->s.Open(o.Type, opened->bytes);
+  if (!opened->fw->Loaded) throw std::runtime_error("the fixture does not open");
+  opened->s.prompt.Messages.clear();
+  return opened;
+}
+
 std::unique_ptr<Opened> OpenSony(const fixtures::SonyImageOptions& o) {
   auto opened = std::make_unique<Opened>();
   opened->bytes = fixtures::BuildSonyImage(o).Bytes;
@@ -92,6 +106,16 @@ std::unique_ptr<Opened> OpenSony(const fixtures::SonyImageOptions& o) {
   if (!opened->fw->Loaded) throw std::runtime_error("the fixture does not open");
   opened->s.prompt.Messages.clear();
   return opened;
+}
+
+fixtures::BigEndianImageOptions BigEndianOptions(int type, AboveRoot second) {
+  fixtures::BigEndianImageOptions o;
+  o.Type = type;
+  o.Directories = fixtures::BootDirectories({3, 2, 2}, 3);
+  o.Second = second;
+  o.Section1Fill = 8;
+  o.Section2Fill = 0x40;
+  return o;
 }
 
 fixtures::SonyImageOptions SonyOptions(int type, uint32_t chunk = 0) {
@@ -394,7 +418,33 @@ TEST_F(Refusals, EveryRefusalAndReadBackCauseShowsItsMessage) {
                         "an las fuentes (" +
                             Printed("0x%06X", o->fw->Section1Start + 0x400) + ") !"};
        }},
+      {"tables behind the data: a directory that fits neither section",
+       [&] {
+         auto o = OpenBigEndian(BigEndianOptions(6, AboveRoot::Directories));
+         o->Add(o->Dir(2), "BIG.da0", 0x40);
+         return SaveRefused(*o, tooMany(*o));
+       }},
+      {"tables behind the data: a full first section and no second one",
+       [&] {
+         auto o = OpenBigEndian(BigEndianOptions(5, AboveRoot::Nothing));
+         o->Add(o->Dir(1), "BIG.da0", 4);
+         return SaveRefused(*o, tooMany(*o));
+       }},
       // --- Read-back causes, from a save -------------------------------------------------------
+      {"a Strong record file without the record of a block the data reach",
+       [&] {
+         // The second section runs over block 0x31, which no record carries: the tables laid
+         // behind the grown data would be lost there, and the file read back shows it.
+         fixtures::BigEndianImageOptions opt = BigEndianOptions(6, AboveRoot::Directories);
+         opt.Section2Fill = 0x18000;
+         std::vector<uint32_t> blocks = fixtures::AllStrongBlocks(6);
+         blocks.erase(blocks.begin() + 0x31);
+         auto o = OpenBigEndian(opt, blocks);
+         o->Add(o->Dir(2), "BIG.da0", 0x12000);
+         return SaveRefused(*o, ReadBackRefusal("El archivo \xAB"
+                                                "DIR1:F1N0.im0\xBB se leer\xED"
+                                                "a como \xAB\xBB."));
+       }},
       {"a file that holds the name the root table is found by",
        [&] {
          PioneerImageOptions opt = Options(20, {3, 2}, AboveRoot::FreeRun);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <random>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "firmware/firmware.h"
+#include "fixtures/bigendianimage.h"
 #include "fixtures/externaltool.h"
 #include "fixtures/loadsession.h"
 #include "fixtures/pioneerimage.h"
@@ -171,6 +173,104 @@ ModelRow PioneerRow(int type, const std::string& variant, AboveRoot second, bool
           }};
 }
 
+// --- Big-endian families ----------------------------------------------------------------------
+
+// The room of the images whose file tables follow their data (Strong, Asscom). Directory 0 keeps
+// a file (a count of 0 would read as one more record). Directories need record slots and, beyond
+// those loaded, free words after the address table. Asscom: the data end at the first file table,
+// the tables below the end of their fill words. Strong: the leading directories whose data and
+// tables end within the first section stay there (below the end of the first region in types 5
+// and 21, below the section's end in type 6), the others need a second section they fit in.
+class TablesAfterDataRoom : public RoomRule {
+ public:
+  TablesAfterDataRoom(int type, uint32_t dirCount, uint32_t freeWords) : type_(type) {
+    wordFree_.assign(dirCount + freeWords, false);
+    for (uint32_t i = dirCount; i < dirCount + freeWords; ++i) wordFree_[i] = true;
+  }
+
+  bool Fits(const PlainNode& tree, const TFirmware& fw) const override {
+    const auto& dirs = tree.Children;
+    const int64_t n = static_cast<int64_t>(dirs.size());
+    if (n < 1 || n > fw.DirSlots || dirs[0].Children.empty()) return false;
+    for (int64_t i = fw.DirCount; i < n; ++i) {
+      if (static_cast<size_t>(i) >= wordFree_.size() || !wordFree_[static_cast<size_t>(i)]) {
+        return false;
+      }
+    }
+    int64_t data = 0;
+    int64_t files = 0;
+    for (const PlainNode& d : dirs) {
+      data += DataOf(d);
+      files += static_cast<int64_t>(d.Children.size());
+    }
+    if (type_ == 9) {
+      return fw.Section1Start + data <= fw.FirstFileTable &&
+             fw.FirstFileTable + 20 * files < fw.Section2End;
+    }
+    const int64_t end1 =
+        type_ == 6 ? int64_t{fw.Section1End} - 1
+                   : std::min<int64_t>(fw.Section1End, int64_t{fw.Region1Blocks} * 0x10000 - 1);
+    int64_t used1 = fw.Section1Start;
+    int64_t used2 = fw.Section2Start;
+    bool moved = false;
+    for (const PlainNode& d : dirs) {
+      const int64_t need = DataOf(d) + 20 * static_cast<int64_t>(d.Children.size());
+      if (!moved && used1 + need <= end1) {
+        used1 += need;
+        continue;
+      }
+      if (fw.Section2Start == 0) return false;
+      moved = true;
+      used2 += need;
+    }
+    return used2 <= fw.Section2End;
+  }
+
+  void Saved(const PlainNode& tree) override {
+    for (size_t i = 0; i < tree.Children.size() && i < wordFree_.size(); ++i) wordFree_[i] = false;
+  }
+
+ private:
+  int type_;
+  std::vector<bool> wordFree_;
+};
+
+ModelRow BigEndianRow(int type, const std::string& variant, AboveRoot second, bool marker0) {
+  return {type, variant, [=](uint32_t seed) {
+            fixtures::BigEndianImageOptions o;
+            o.Type = type;
+            o.Directories = fixtures::BootDirectories({3, 2, 4, 1}, seed);
+            o.Directories[0].MarkerAfter = marker0;
+            o.SpareSlots = 4;
+            o.FreeAddressWords = 3;
+            o.Second = second;
+            o.FirstSection2Directory = 2;
+            o.SpareEntries = second == AboveRoot::Directories ? 0 : 12;
+            o.FreeRunLength = 0x20000;
+            o.Section2Fill = type == 9 ? 0x2000 : 0x20000;
+            // Strong 8100: a small first section, so that directories move between the two.
+            o.Section1Fill = type == 6 ? 0x800 : type == 9 ? 0x10000 : 0x20000;
+            const fixtures::BigEndianImage img = fixtures::BuildBigEndianImage(o);
+            ModelImage m;
+            m.Tree = fixtures::PlainFromDirectories(o.Directories);
+            const uint32_t dirCount = static_cast<uint32_t>(o.Directories.size());
+            if (type == 13 || type == 23) {
+              m.Bytes = img.Bytes;
+              m.Room = std::make_unique<PioneerRoom>(false, marker0, dirCount, o.FreeAddressWords);
+            } else {
+              fixtures::RecordFileOptions records;
+              if (type == 6) {
+                records.Blocks = fixtures::AllStrongBlocks(6);
+                std::reverse(records.Blocks.begin(), records.Blocks.end());
+              }
+              m.Bytes =
+                  type == 9 ? img.Bytes : fixtures::BuildStrongRecordFile(type, img.Bytes, records);
+              m.Room = std::make_unique<TablesAfterDataRoom>(type, dirCount, o.FreeAddressWords);
+            }
+            return m;
+          }};
+}
+
 // --- Sony families -----------------------------------------------------------------------------
 
 // The room of a Sony image of one section: every directory needs a record slot, and one beyond
@@ -249,6 +349,16 @@ std::vector<ModelRow> ModelRows() {
   }
   for (int type : {12, 27, 31})
     rows.push_back(PioneerRow(type, "TablesFirst", AboveRoot::Nothing, false));
+  // The Nokia images share the walked layout's room; the 9701s keeps one section.
+  rows.push_back(BigEndianRow(13, "Section1", AboveRoot::Nothing, false));
+  rows.push_back(BigEndianRow(23, "Section1", AboveRoot::Nothing, false));
+  rows.push_back(BigEndianRow(23, "FreeRunMarker", AboveRoot::FreeRun, true));
+  rows.push_back(BigEndianRow(23, "Section2Marker", AboveRoot::Directories, true));
+  rows.push_back(BigEndianRow(9, "OneSection", AboveRoot::Nothing, false));
+  rows.push_back(BigEndianRow(5, "Records", AboveRoot::Nothing, false));
+  rows.push_back(BigEndianRow(21, "Records", AboveRoot::Nothing, false));
+  rows.push_back(BigEndianRow(6, "FreeRun", AboveRoot::FreeRun, false));
+  rows.push_back(BigEndianRow(6, "Section2", AboveRoot::Directories, false));
   rows.push_back(SonyRow(16, "RecordsBehindMarker", true, 0));
   for (int type : {24, 25}) rows.push_back(SonyRow(type, "OneSection", false, 0));
   for (int type : {26, 29}) rows.push_back(SonyRow(type, "BlockHeaders", false, 0x9000));
