@@ -94,7 +94,7 @@ class TFirmware {
 
   // The bytes of Image that the file system lies in: the assembled image of a file that is not the
   // image itself, else the file.
-  uint32_t ImageBytes() const { return RawFile.empty() ? FileSize : ImageSize; }
+  uint32_t ImageBytes() const { return ImageSize != 0 ? ImageSize : FileSize; }
 
   // What the formats need of the program: messages, options, dialogs, fonts and the prompt.
   FormatContext& App() const { return *app_; }

@@ -100,6 +100,12 @@ TEST(ReceiverTypes, SizeRulesOfTheOtherFamiliesAreInTheTable) {
       {25, 0x200000, false},
       {26, 0x1A0000, true},
       {29, 0x200001, false},
+      // Strong record files up to 256 records, Nokia and Asscom images up to 16 MB.
+      {5, 256 * 0x10008, true},
+      {21, 256 * 0x10008 + 1, false},
+      {6, 0, true},
+      {9, 0x1000000, true},
+      {23, 0x1000001, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.Type << " size " << c.Size);

@@ -110,6 +110,13 @@ TEST(CommandStates, SelectionInAnImage) {
   // Fonts read from files leave nothing for the font commands, even where the image has fonts.
   s.ForSelection(o.fw, *f, true);
   for (C c : {C::FontEditor, C::ImportFontList, C::ExportFontList}) EXPECT_FALSE(s.Enabled(c));
+  // So do an image that lacks the blocks of its fonts, whatever the option.
+  s.ForSelection(o.fw, *f, false);
+  EXPECT_TRUE(s.Enabled(C::FontEditor));
+  o.fw.FontsFromFiles = true;
+  s.ForSelection(o.fw, *f, false);
+  for (C c : {C::FontEditor, C::ImportFontList, C::ExportFontList}) EXPECT_FALSE(s.Enabled(c));
+  o.fw.FontsFromFiles = false;
   o.fw.HasFonts = false;
   s.ForSelection(o.fw, *f, false);
   EXPECT_FALSE(s.Enabled(C::FontEditor));
