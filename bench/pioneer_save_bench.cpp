@@ -21,9 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kType = 10;
-constexpr int kDirectories = 16;
-// 125 files a directory: a count of 100 ("d") would read as one more directory record.
-constexpr int kFilesPerDirectory = 125;
 constexpr size_t kFileSize = 880;
 
 // The image file, built once in a directory of its own.
@@ -34,24 +31,8 @@ struct Workspace {
     fixtures::PioneerImageOptions o;
     o.Type = kType;
     o.FileSize = 0x200000;
-    for (int d = 0; d < kDirectories; ++d) {
-      fixtures::FixtureDirectory directory;
-      directory.Name = "DIR" + std::to_string(d);
-      for (int f = 0; f < kFilesPerDirectory; ++f) {
-        fixtures::FixtureFile file;
-        file.Name = "F";
-        file.Name += std::to_string(d);
-        file.Name += 'N';
-        file.Name += std::to_string(f);
-        file.Name += ".da0";
-        file.Data.resize(kFileSize + static_cast<size_t>(f % 7));
-        for (size_t i = 0; i < file.Data.size(); ++i) {
-          file.Data[i] = static_cast<uint8_t>(0x80 + (i * 31 + static_cast<size_t>(f)) % 0x7F);
-        }
-        directory.Files.push_back(std::move(file));
-      }
-      o.Directories.push_back(std::move(directory));
-    }
+    o.Directories = fixtures::ManyFileDirectories(fixtures::kManyDirectories,
+                                                  fixtures::kManyFilesEach, kFileSize);
     const fixtures::PioneerImage image = fixtures::BuildPioneerImage(o);
     source = (dir / "source.bin").string();
     target = (dir / "target.bin").string();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "resources/palette.h"
+#include "resources/panel.h"
 
 namespace tessera {
 
@@ -68,8 +69,8 @@ class ColourPickerState {
   int Result() const { return Selected + 1; }
 };
 
-// The screen-visibility mask of a widget: bit n set means the widget shows on screen n.
-inline constexpr int kScreenCount = 32;
+// The screen-visibility mask of a widget (kScreenCount screens): bit n set means the widget shows
+// on screen n.
 std::array<bool, kScreenCount> ScreensOfMask(uint32_t mask);
 uint32_t MaskOfScreens(const std::array<bool, kScreenCount>& screens);
 

@@ -3,6 +3,8 @@
 #include <array>
 
 #include "firmware/nokia.h"
+#include "firmware/patch.h"
+#include "firmware/patch_writer.h"
 #include "firmware/pioneer.h"
 #include "firmware/pioneer_writer.h"
 #include "firmware/sony.h"
@@ -25,10 +27,10 @@ const std::array<FamilyRow, 14> kFamilies = {{
     {.Family = L::SonyTS1A, .Load = LoadSonyTS1A, .Save = SaveSonyTS1A},
     {.Family = L::SonyTS2, .Load = LoadSonyTS2, .Save = SaveSonyTS2},
     {.Family = L::SonyTS3, .Load = LoadSonyTS3, .Save = SaveSonyTS3},
-    {.Family = L::PatchPioneer},
-    {.Family = L::PatchPhilips},
-    {.Family = L::PatchSony},
-    {.Family = L::PatchStrong},
+    {.Family = L::PatchPioneer, .Load = LoadPatchPioneer, .Save = SavePatchPioneer},
+    {.Family = L::PatchPhilips, .Load = LoadPatchPhilips, .Save = SavePatchPhilips},
+    {.Family = L::PatchSony, .Load = LoadPatchSony, .Save = SavePatchSony},
+    {.Family = L::PatchStrong, .Load = LoadPatchStrong, .Save = SavePatchStrong},
 }};
 
 }  // namespace

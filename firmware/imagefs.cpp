@@ -177,18 +177,6 @@ bool ReadImageFile(TFirmware& fw) {
 
 namespace {
 
-// Keeps the tree's redrawing suspended while the loader builds it.
-class TreeUpdate {
- public:
-  explicit TreeUpdate(TNodeTree& tree) : tree_(tree) { tree_.BeginUpdate(); }
-  ~TreeUpdate() { tree_.EndUpdate(); }
-  TreeUpdate(const TreeUpdate&) = delete;
-  TreeUpdate& operator=(const TreeUpdate&) = delete;
-
- private:
-  TNodeTree& tree_;
-};
-
 class ImageLoader {
  public:
   ImageLoader(TFirmware& fw, const FileSystemFamily& family)

@@ -96,21 +96,27 @@ std::string ReadBackRefusal(const std::string& cause) {
          cause;
 }
 
-ReadBackResult ReadBack(const TFirmware& fw, const TNodeTree& tree,
-                        const std::vector<uint8_t>& bytes, const ExpectedLayout& expected,
-                        int dirNameLength) {
-  ReadBackResult result;
-  // The loader must not show anything: what it would say becomes the cause.
-  ScriptedPrompt quiet;
-  // The loader sees the texts, options and settings of the open; whatever it sets there stays in
-  // the scratch copy.
-  FormatContext scratch = fw.App().ScratchCopy(quiet);
-  TNodeTree scratchTree;
+ScratchOpen::ScratchOpen(const TFirmware& fw) : Context(fw.App().ScratchCopy(Quiet)) {}
+
+std::unique_ptr<ScratchOpen> OpenScratch(const TFirmware& fw, const std::vector<uint8_t>& bytes) {
+  auto scratch = std::make_unique<ScratchOpen>(fw);
   // The copy has room for the zero byte the loader puts after the image.
   std::vector<uint8_t> copy;
   copy.reserve(bytes.size() + 1);
   copy.assign(bytes.begin(), bytes.end());
-  TFirmware again(fw.FileName, fw.FirmwareType, scratchTree, scratch, std::move(copy));
+  scratch->Firmware = std::make_unique<TFirmware>(fw.FileName, fw.FirmwareType, scratch->Tree,
+                                                  scratch->Context, std::move(copy));
+  return scratch;
+}
+
+ReadBackResult ReadBack(const TFirmware& fw, const TNodeTree& tree,
+                        const std::vector<uint8_t>& bytes, const ExpectedLayout& expected,
+                        int dirNameLength) {
+  ReadBackResult result;
+  const std::unique_ptr<ScratchOpen> scratch = OpenScratch(fw, bytes);
+  TFirmware& again = *scratch->Firmware;
+  const ScriptedPrompt& quiet = scratch->Quiet;
+  TNodeTree& scratchTree = scratch->Tree;
   const FieldCheck checks[] = {
       {again.RootTable, expected.RootTable,
        "La tabla de directorios se encontrar\xED"

@@ -1,16 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "firmware/context.h"
+#include "firmware/nodes.h"
+
 namespace tessera {
 
 class TFirmware;
-class TNodeTree;
-class TTreeNode;
 
 // What every image writer does after laying an image out in memory and before writing it: read
 // the bytes back with the type's own loader and make sure that they give the tree that was laid
@@ -40,6 +42,21 @@ struct ReadBackResult {
   std::vector<uint8_t> ReadImage;
   bool Same() const { return Cause.empty(); }
 };
+
+// Laid bytes opened with the loader of a firmware's type, as the next open would read them, with
+// nothing shown: what the loader would have said is kept in Quiet.
+struct ScratchOpen {
+  explicit ScratchOpen(const TFirmware& fw);
+  ScratchOpen(const ScratchOpen&) = delete;
+  ScratchOpen& operator=(const ScratchOpen&) = delete;
+
+  ScriptedPrompt Quiet;
+  // The texts, options and settings of the open; whatever the loader sets stays in this copy.
+  FormatContext Context;
+  TNodeTree Tree;
+  std::unique_ptr<TFirmware> Firmware;
+};
+std::unique_ptr<ScratchOpen> OpenScratch(const TFirmware& fw, const std::vector<uint8_t>& bytes);
 
 // Loads `bytes` with the loader of fw's type into a scratch tree, showing nothing (what the loader
 // would have shown becomes part of the cause), and compares names, order, stored bytes and the

@@ -22,6 +22,9 @@ struct TNodeData {
   int32_t Size = 0;
   uint8_t IsDirectory = 0;
   std::vector<uint8_t> Data;
+  // The number of a patch file's 64 KB section, given by the loader to the section's node; the
+  // writer lays the section by it, never by the caption. -1 for every other node.
+  int Section = -1;
 };
 
 class TNodeTree;
@@ -133,6 +136,18 @@ class TNodeTree {
   std::vector<std::unique_ptr<TTreeNode>> top_;
   TreeObserver* observer_ = nullptr;
   int updating_ = 0;
+};
+
+// Keeps a tree's redrawing suspended while a loader builds it.
+class TreeUpdate {
+ public:
+  explicit TreeUpdate(TNodeTree& tree) : tree_(tree) { tree_.BeginUpdate(); }
+  ~TreeUpdate() { tree_.EndUpdate(); }
+  TreeUpdate(const TreeUpdate&) = delete;
+  TreeUpdate& operator=(const TreeUpdate&) = delete;
+
+ private:
+  TNodeTree& tree_;
 };
 
 // The characters that tell a file's kind: the three that end one before the last one (".pa" of

@@ -9,11 +9,16 @@ namespace {
 using L = ImageFamily;
 using F = FontReaderKind;
 
+// A patch file of 64 KB records holds the blocks of its sections among any others of the receiver's
+// flash; none of those receivers has more than a few megabytes of it.
+constexpr uint32_t kLargestRecordFile = 0x1000000;
+
 // The types in the order of the open dialog's filter list. Types 26 and 29 accept any file up to
-// 2 MB; types 4 and 15 multiples of 64 KB up to 512 KB. The Strong, Nokia and Asscom files have no
-// size rule of their own; since each is read whole, they are bounded: a Strong record file by 256
-// records (four for each block of the largest image, a file may repeat blocks), a Nokia or Asscom
-// image by 16 MB, more flash than any of these receivers has.
+// 2 MB; types 4 and 15 multiples of 64 KB up to 512 KB; the patch record files of types 17 and 18
+// up to 16 MB. The Strong, Nokia and Asscom images have no size rule of their own; since each is
+// read whole, they are bounded: a Strong record file by 256 records (four for each block of the
+// largest image, a file may repeat blocks), a Nokia or Asscom image by 16 MB, more flash than any
+// of these receivers has.
 constexpr std::array<SizeRange, 2> kStrongFiles = {{{0, 256 * 0x10008}}};
 constexpr std::array<SizeRange, 2> kPlainBigEndianImages = {{{0, 0x1000000}}};
 
@@ -176,14 +181,16 @@ const std::array<ReceiverType, kReceiverTypeCount> kTypes = {{
      .Pattern = "*.bin",
      .BaseAddress = 0x9FC90000,
      .IsPatch = true,
-     .Family = L::PatchStrong},
+     .Family = L::PatchStrong,
+     .Sizes = {{{0, kLargestRecordFile}}}},
     {.Type = 18,
      .MessagePosition = 288,
      .Description = "Parche Strong 8100 (BIN)",
      .Pattern = "*.bin",
      .BaseAddress = 0x940F0000,
      .IsPatch = true,
-     .Family = L::PatchStrong},
+     .Family = L::PatchStrong,
+     .Sizes = {{{0, kLargestRecordFile}}}},
     {.Type = 19,
      .MessagePosition = 289,
      .Description = "Firmware Philips 6071 Modificado (BIN)",

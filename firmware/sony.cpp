@@ -30,22 +30,6 @@ bool UnblockOnRead(TFirmware& fw) {
   return true;
 }
 
-// Keeps the tree's redrawing suspended while a writer runs.
-class TreeUpdate {
- public:
-  explicit TreeUpdate(TNodeTree* tree) : tree_(tree) {
-    if (tree_ != nullptr) tree_->BeginUpdate();
-  }
-  ~TreeUpdate() {
-    if (tree_ != nullptr) tree_->EndUpdate();
-  }
-  TreeUpdate(const TreeUpdate&) = delete;
-  TreeUpdate& operator=(const TreeUpdate&) = delete;
-
- private:
-  TNodeTree* tree_;
-};
-
 // The fonts go into the laid copy, on a copy of the fonts whose glyph offsets follow the new
 // layout only once the file is written. Nothing to do without fonts read from this image.
 bool WriteFonts(const TFirmware& fw, std::vector<uint8_t>& bytes, std::optional<TMHWFont>& relaid) {
@@ -56,7 +40,9 @@ bool WriteFonts(const TFirmware& fw, std::vector<uint8_t>& bytes, std::optional<
 }
 
 bool SaveWalked(TFirmware& fw, const FileSystemFamily& family) {
-  TreeUpdate update(fw.Tree);
+  // The tree's redrawing stays suspended while the writer runs.
+  std::optional<TreeUpdate> update;
+  if (fw.Tree != nullptr) update.emplace(*fw.Tree);
   LayoutGeometry g = LoadedGeometry(fw);
   const bool blocked = !fw.RawFile.empty();
   uint32_t payload = fw.FileSize;
@@ -147,7 +133,9 @@ bool SaveSonyTS1A(TFirmware& fw) { return SaveWalked(fw, SonyTS1AFamily()); }
 bool SaveSonyTS3(TFirmware& fw) { return SaveWalked(fw, SonyTS3Family()); }
 
 bool SaveSonyTS2(TFirmware& fw) {
-  TreeUpdate update(fw.Tree);
+  // The tree's redrawing stays suspended while the writer runs.
+  std::optional<TreeUpdate> update;
+  if (fw.Tree != nullptr) update.emplace(*fw.Tree);
   const TTreeNode* root = fw.Tree != nullptr ? fw.Tree->GetFirstNode() : nullptr;
   int64_t files = 0;
   int64_t data = 0;

@@ -48,4 +48,15 @@ bool ScriptedPrompt::RunSaveDialog(FileDialogState& dialog) {
   return Answer(SaveAnswers, dialog);
 }
 
+bool ScriptedPrompt::InputQuery(const std::string& caption, const std::string& prompt,
+                                std::string& value) {
+  InputsShown.push_back({caption, prompt, value});
+  if (InputAnswers.empty()) return false;
+  std::optional<std::string> answer = std::move(InputAnswers.front());
+  InputAnswers.pop_front();
+  if (!answer) return false;
+  value = std::move(*answer);
+  return true;
+}
+
 }  // namespace tessera

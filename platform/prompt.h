@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ class Prompt {
   // Return true when the user accepted the dialog; the state then holds the choice.
   virtual bool RunOpenDialog(FileDialogState& dialog) = 0;
   virtual bool RunSaveDialog(FileDialogState& dialog) = 0;
+  // An input box: a caption, a prompt and an edit line that starts with `value`. True when the
+  // user accepted it; `value` then holds the text typed.
+  virtual bool InputQuery(const std::string& caption, const std::string& prompt,
+                          std::string& value) = 0;
 };
 
 // Shows an error box with one OK button.
@@ -62,11 +67,23 @@ class ScriptedPrompt : public Prompt {
     std::vector<std::string> Files;
   };
 
+  struct Input {
+    std::string Caption;
+    std::string Prompt;
+    std::string Initial;
+  };
+
   MsgResult Message(MsgIcon icon, MsgButtons buttons, const std::string& text) override;
   bool RunOpenDialog(FileDialogState& dialog) override;
   bool RunSaveDialog(FileDialogState& dialog) override;
+  // Answers from InputAnswers: a text accepts the box with it, nothing (or an empty queue)
+  // cancels it.
+  bool InputQuery(const std::string& caption, const std::string& prompt,
+                  std::string& value) override;
 
   std::deque<MsgResult> Answers;
+  std::deque<std::optional<std::string>> InputAnswers;
+  std::vector<Input> InputsShown;
   std::deque<DialogAnswer> OpenAnswers;
   std::deque<DialogAnswer> SaveAnswers;
   std::vector<Shown> Messages;

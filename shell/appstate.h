@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "firmware/context.h"
@@ -44,6 +45,11 @@ struct AppState : FormatContext {
 
   bool FirmwareModified = false;
   bool RelativePositions = false;
+
+  // Files written so far and files to write by the command that writes many (an extraction, the
+  // code listings); they drive its progress text.
+  int32_t ExportCount = 0;
+  int32_t ExportTotal = 0;
 
   // The language menu, and the captions and hints that the language last loaded gives the main
   // window's menu items and tool buttons.

@@ -2,7 +2,7 @@
 
 #include "firmware/firmware.h"
 #include "firmware/nodes.h"
-#include "platform/bytes.h"
+#include "shell/sectionrules.h"
 
 namespace tessera {
 
@@ -89,7 +89,7 @@ void CommandStates::AfterOpen(const TFirmware& firmware) {
 
 bool IsCodeSection(const TTreeNode& node) {
   return node.Kind() == NodeKind::Section && node.HasChildren() &&
-         AsciiUpper(node.GetFirstChild()->Text()) == "CANAL_P.RCU";
+         IsCodeFileName(node.GetFirstChild()->Text());
 }
 
 void CommandStates::ForSelection(const TFirmware& firmware, const TTreeNode& node,
@@ -115,8 +115,9 @@ void CommandStates::ForSelection(const TFirmware& firmware, const TTreeNode& nod
   if (firmware.IsPatch) {
     // A section takes at most 16 directories, and a new record of 16 bytes must still fit in
     // its 64 KB.
-    newDirectory = kind == NodeKind::Section && !IsCodeSection(node) && node.Count() < 16 &&
-                   SectionSize(&node) + 16 < 65536;
+    newDirectory = kind == NodeKind::Section && !IsCodeSection(node) &&
+                   node.Count() < kMaxSectionDirectories &&
+                   FitsSection(SectionSize(&node), kPatchRecordHead);
   } else if (kind == NodeKind::Directory) {
     const TTreeNode* root = node.Parent();
     while (root != nullptr && root->Parent() != nullptr) root = root->Parent();

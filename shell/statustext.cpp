@@ -1,8 +1,8 @@
 #include "shell/statustext.h"
 
 #include "firmware/nodes.h"
-#include "platform/bytes.h"
 #include "shell/maincommands.h"
+#include "shell/sectionrules.h"
 
 namespace tessera {
 
@@ -46,7 +46,7 @@ std::string SectionSpaceText(const MessageTable& messages, const TTreeNode* node
     shown = section - deduction;
   } else if (node->IsFile()) {
     shown = node->Data().Size;
-    if (AsciiUpper(node->Text()) == "CANAL_P.RCU") deduction = kCodeSectionOverhead;
+    if (IsCodeFileName(node->Text())) deduction = kCodeSectionOverhead;
   } else {
     shown = static_cast<int64_t>(DirSize(node));
   }

@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "editors/windows/applicationeditor.h"
+#include "editors/windows/classeditor.h"
 #include "editors/windows/editorwindow.h"
 #include "editors/windows/fonteditor.h"
 #include "editors/windows/glyphpicker.h"
@@ -24,12 +26,18 @@
 #include "editors/windows/iconeditor.h"
 #include "editors/windows/imageeditor.h"
 #include "editors/windows/paletteeditor.h"
+#include "editors/windows/paneleditor.h"
+#include "editors/windows/scriptviewer.h"
+#include "editors/windows/stringlisteditor.h"
+#include "editors/windows/virtualkeyboard.h"
 #include "editors/windows/visibilitydialog.h"
+#include "firmware/patch.h"
 #include "shell/configuration.h"
 #include "shell/language.h"
 #include "shell/statustext.h"
 #include "shell/windows/commandicons.h"
 #include "shell/windows/comparewindow.h"
+#include "shell/windows/hetreeview.h"
 #include "shell/windows/informationwindow.h"
 #include "shell/windows/qttext.h"
 #include "shell/windows/searchwindow.h"
@@ -116,12 +124,11 @@ TMainForm::TMainForm(AppState& app, QWidget* parent)
   setObjectName(QStringLiteral("MainForm"));
   model_ = std::make_unique<TreeModel>(tree_);
 
-  treeView_ = new QTreeView;
+  treeView_ = new THETreeView;
   treeView_->setObjectName(QStringLiteral("HETreeView1"));
   treeView_->setHeaderHidden(true);
   treeView_->setModel(model_.get());
   treeView_->setSelectionMode(QAbstractItemView::SingleSelection);
-  treeView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   treeView_->installEventFilter(this);
 
   mdi_ = new QMdiArea;
@@ -149,16 +156,30 @@ TMainForm::TMainForm(AppState& app, QWidget* parent)
                   [this](TTreeNode* node, bool) { return OpenImageEditor(node); });
   SetEditorOpener(EditorKind::IconCollection,
                   [this](TTreeNode* node, bool) { return OpenIconLibraryEditor(node); });
+  SetEditorOpener(EditorKind::Panel,
+                  [this](TTreeNode* node, bool) { return TForm9::Create(*this, node, form13_); });
   // The hex editor's find dialog serves every hex window of the run.
   TForm8::Shared(this, app_.Messages);
   SetEditorOpener(EditorKind::Hex, [this](TTreeNode* node, bool decompress) {
     return TForm7::Create(*this, node, decompress);
   });
+  // The virtual keyboard serves the string list and panel editors for the whole run.
+  TForm12::Shared(this, app_);
+  SetEditorOpener(EditorKind::StringList,
+                  [this](TTreeNode* node, bool) { return TForm6::Create(*this, node); });
+  SetEditorOpener(EditorKind::Class,
+                  [this](TTreeNode* node, bool) { return TForm16::Create(*this, node); });
+  SetEditorOpener(EditorKind::Script,
+                  [this](TTreeNode* node, bool) { return TForm17::Create(*this, node); });
+  SetEditorOpener(EditorKind::Application,
+                  [this](TTreeNode* node, bool) { return TForm18::Create(*this, node); });
   form19_ = new TForm19(*this);
   form20_ = new TForm20(*this);
   form21_ = new TForm21(*this);
 
   BuildActions();
+  BuildTreeCommands();
+  BuildListCommands();
   BuildToolBar();
   BuildMenus();
   ApplyLanguageTexts();
@@ -224,10 +245,22 @@ void TMainForm::BuildActions() {
   on(Command::Exit, [this] { close(); });
   on(Command::HexDecompressed, [this] { OpenHexEditor(true); });
   on(Command::HexPlain, [this] { OpenHexEditor(false); });
+  on(Command::DeleteNode, [this] { ToolButton8Click(); });
+  on(Command::NewDirectory, [this] { ToolButton7Click(); });
+  on(Command::InsertCompressed, [this] { InsertPickedFiles(true); });
+  on(Command::InsertPlain, [this] { InsertPickedFiles(false); });
+  on(Command::ExtractDecompressed, [this] { ExtractSelectedNode(true); });
+  on(Command::ExtractPlain, [this] { ExtractSelectedNode(false); });
+  on(Command::About, [this] { HelpAbout1Execute(); });
   on(Command::FontEditor, [this] { ToolButton10Click(); });
   on(Command::Information, [this] { ToolButton22Click(); });
   on(Command::Search, [this] { ToolButton24Click(); });
   on(Command::CompareFirmwares, [this] { ToolButton28Click(); });
+  on(Command::ImportFileOrder, [this] { ToolButton19Click(); });
+  on(Command::ExportFileOrder, [this] { ToolButton20Click(); });
+  on(Command::ImportFontList, [this] { ToolButton29Click(); });
+  on(Command::ExportFontList, [this] { ToolButton30Click(); });
+  on(Command::ExtractAllCode, [this] { ExtractAllCode(); });
 }
 
 void TMainForm::BuildToolBar() {
@@ -564,6 +597,8 @@ void TMainForm::N11Click(int k) {
   if (!loaded) return;
   ApplyLanguageTexts();
   if (toolkit_ != nullptr) toolkit_->Follow(LanguageName(app_, ActiveLanguage(app_)));
+  // A patch's sections are captioned in the language of the moment, from the numbers they carry.
+  CaptionSections(tree_, app_.Messages);
   for (TEditorWindow* e : EditorWindows()) e->CambiaIdioma();
   // The size text is built from the texts of the language: it is written again in the new one.
   ShowSelectionSize();

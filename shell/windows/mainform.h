@@ -13,6 +13,7 @@
 #include "shell/editordispatch.h"
 #include "shell/firmwaresession.h"
 #include "shell/maincommands.h"
+#include "shell/transfer.h"
 
 class QAction;
 class QLabel;
@@ -25,14 +26,19 @@ class QTreeView;
 namespace tessera {
 
 class TEditorWindow;
+class TForm1;
+class TForm10;
+class TForm2;
+class THETreeView;
 class TForm13;
 class TForm19;
 class TForm20;
 class TForm21;
-class ToolkitTranslation;
-class TreeModel;
 class TForm14;
 class TForm22;
+class ToolkitTranslation;
+class TreeModel;
+struct TreeCommandContext;
 
 // The program's main window: the tool bar and menus, the firmware tree at the left, the client
 // area of the editor windows and the status bar. Every decision about opening, saving and closing
@@ -51,8 +57,14 @@ class TMainForm : public QMainWindow, public EditorHost, public EditorContext {
   FirmwareSession& Session() { return session_; }
   TFirmware* CurrentFirmware() const { return session_.Current(); }
   QAction* Action(Command c) const { return actions_[static_cast<size_t>(c)]; }
-  QTreeView* TreeView() const { return treeView_; }
+  QTreeView* TreeView() const;
+  THETreeView* HETreeView1() const { return treeView_; }
   QMdiArea* ClientArea() const { return mdi_; }
+  // The dialogs made once with the window: the about box, the file picker of the insert
+  // commands and the directory picker of the extractions.
+  TForm2* Form2() const { return form2_; }
+  TForm1* Form1() const { return form1_; }
+  TForm10* Form10() const { return form10_; }
   // The screen-visibility dialog, made once with the window and reused by every caller.
   TForm13* Form13() const { return form13_; }
   // The information, search and compare windows, made once with the window.
@@ -65,6 +77,8 @@ class TMainForm : public QMainWindow, public EditorHost, public EditorContext {
   using EditorOpener = std::function<TEditorWindow*(TTreeNode* node, bool decompress)>;
   void SetEditorOpener(EditorKind kind, EditorOpener opener);
 
+  // Writes the file-order list beside an extracted root; without one no list is written.
+  void SetFileOrderWriter(FileOrderWriter writer) { fileOrderWriter_ = std::move(writer); }
   // The openers of the resource editors: each makes the editor of its kind for a node, or none
   // after telling the user why the node cannot be edited.
   TEditorWindow* OpenPaletteEditor(TTreeNode* node);
@@ -131,6 +145,27 @@ class TMainForm : public QMainWindow, public EditorHost, public EditorContext {
 
   void FileOpen1Execute();
   void ToolButton2Click();
+  // The tree commands: delete node, new directory, the two inserts and the two extractions, and
+  // the tree's own label editing and drag and drop.
+  void BuildTreeCommands();
+  TreeCommandContext CommandContext();
+  void ToolButton8Click();
+  void ToolButton7Click();
+  void InsertPickedFiles(bool compress);
+  void ExtractSelectedNode(bool decompress);
+  void HelpAbout1Execute();
+  bool HETreeView1Editing(TTreeNode* node);
+  void HETreeView1Edited(TTreeNode* node, const std::string& text);
+  bool HETreeView1DragOver(TTreeNode* dragged, TTreeNode* target);
+  void HETreeView1DragDrop(TTreeNode* dragged, TTreeNode* target);
+  // The file-order lists (import 19, export 20), the font lists (import 29, export 30) and the
+  // code listings; the file-order list beside an extracted root.
+  void BuildListCommands();
+  void ToolButton19Click();
+  void ToolButton20Click();
+  void ToolButton29Click();
+  void ToolButton30Click();
+  void ExtractAllCode();
   void ToolButton10Click();
   void OpenHexEditor(bool decompress);
   void N11Click(int k);
@@ -153,9 +188,13 @@ class TMainForm : public QMainWindow, public EditorHost, public EditorContext {
   std::unique_ptr<TreeModel> model_;
   std::array<QAction*, kCommandCount> actions_{};
   std::array<EditorOpener, kEditorKindCount> openers_;
+  FileOrderWriter fileOrderWriter_;
 
-  QTreeView* treeView_ = nullptr;
+  THETreeView* treeView_ = nullptr;
   QMdiArea* mdi_ = nullptr;
+  TForm2* form2_ = nullptr;
+  TForm1* form1_ = nullptr;
+  TForm10* form10_ = nullptr;
   TForm13* form13_ = nullptr;
   TForm19* form19_ = nullptr;
   TForm20* form20_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 #include "shell/windows/qttext.h"
@@ -137,5 +139,20 @@ bool QtPrompt::Run(FileDialogState& state, bool save) {
 
 bool QtPrompt::RunOpenDialog(FileDialogState& dialog) { return Run(dialog, false); }
 bool QtPrompt::RunSaveDialog(FileDialogState& dialog) { return Run(dialog, true); }
+
+bool QtPrompt::InputQuery(const std::string& caption, const std::string& prompt,
+                          std::string& value) {
+  QInputDialog box(parent_);
+  box.setObjectName(QStringLiteral("InputQuery"));
+  box.setInputMode(QInputDialog::TextInput);
+  box.setWindowTitle(ToQt(caption));
+  box.setLabelText(ToQt(prompt));
+  // The prompt is a text of the language files: never markup.
+  for (QLabel* label : box.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
+  box.setTextValue(ToQt(value));
+  if (box.exec() != QDialog::Accepted) return false;
+  value = FromQt(box.textValue());
+  return true;
+}
 
 }  // namespace tessera

@@ -20,6 +20,8 @@ class QtPrompt : public Prompt {
   MsgResult Message(MsgIcon icon, MsgButtons buttons, const std::string& text) override;
   bool RunOpenDialog(FileDialogState& dialog) override;
   bool RunSaveDialog(FileDialogState& dialog) override;
+  bool InputQuery(const std::string& caption, const std::string& prompt,
+                  std::string& value) override;
 
  private:
   bool Run(FileDialogState& state, bool save);

@@ -47,12 +47,19 @@ QVariant TreeModel::data(const QModelIndex& index, int role) const {
   if (node == nullptr) return {};
   switch (role) {
     case Qt::DisplayRole:
+    case Qt::EditRole:
       return ToQt(node->Text());
     case Qt::DecorationRole:
       return icons_[node->ImageIndex < kNodeImageCount ? node->ImageIndex : kNodeImageCount - 1];
     default:
       return {};
   }
+}
+
+Qt::ItemFlags TreeModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags f = QAbstractItemModel::flags(index);
+  if (editable_ && index.isValid()) f |= Qt::ItemIsEditable;
+  return f;
 }
 
 void TreeModel::BeforeInsert(TTreeNode* parent, int row) {

@@ -27,6 +27,11 @@ class TreeModel : public QAbstractItemModel, public TreeObserver {
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  // Whether a view may open a line editor on a label. The model changes no text itself: the
+  // view hands the text typed to its owner.
+  void SetLabelsEditable(bool editable) { editable_ = editable; }
 
   void BeforeInsert(TTreeNode* parent, int row) override;
   void AfterInsert(TTreeNode* node) override;
@@ -39,6 +44,7 @@ class TreeModel : public QAbstractItemModel, public TreeObserver {
  private:
   TNodeTree& tree_;
   std::array<QIcon, kNodeImageCount> icons_;
+  bool editable_ = false;
 };
 
 }  // namespace tessera

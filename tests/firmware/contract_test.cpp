@@ -20,6 +20,7 @@
 #include "fixtures/bigendianimage.h"
 #include "fixtures/externaltool.h"
 #include "fixtures/loadsession.h"
+#include "fixtures/patchfile.h"
 #include "fixtures/pioneerimage.h"
 #include "fixtures/plaintree.h"
 #include "fixtures/sonyimage.h"
@@ -184,6 +185,98 @@ std::vector<uint32_t> FirstRegionOnly(int type) {
   return blocks;
 }
 
+// --- Patch files ------------------------------------------------------------------------------
+
+using fixtures::PatchSection;
+
+PatchSection DirectorySection(int type, int number, const std::vector<int>& counts) {
+  PatchSection s;
+  s.Number = number;
+  s.Directories = fixtures::SampleDirectories(type, counts, 31u * number + 5u * type);
+  return s;
+}
+
+PatchSection CodeSection(int number, size_t size) {
+  PatchSection s;
+  s.Number = number;
+  s.What = PatchSection::Kind::Code;
+  s.Bytes = fixtures::SampleCodeFile(size, static_cast<uint32_t>(number));
+  return s;
+}
+
+PatchSection RawSection(int number, std::vector<uint8_t> bytes, uint8_t fill) {
+  PatchSection s;
+  s.Number = number;
+  s.What = PatchSection::Kind::Raw;
+  s.Bytes = std::move(bytes);
+  s.Fill = fill;
+  return s;
+}
+
+// Every kind of section of a patch: directories (the first with room for the edits, one padded
+// with 0xFF and, where the loader reads 16-bit numbers, with junk in the high halves), code files
+// ended by their name or filling the section, and sections the open leaves empty (all 0xFF, all 0,
+// "UCR" among their first bytes).
+std::vector<PatchSection> EverySectionKind(int type, int first, int count) {
+  std::vector<PatchSection> all;
+  all.push_back(DirectorySection(type, first, {3, 2, 4}));
+  all.push_back(CodeSection(first + 1, 0x1234));
+  all.push_back(RawSection(first + 2, {}, 0xFF));
+  std::vector<uint8_t> ucr(40, 0x41);
+  std::copy_n("UCR", 3, ucr.begin() + 20);
+  all.push_back(RawSection(first + 3, ucr, 0x00));
+  PatchSection padded = DirectorySection(type, first + 4, {1, 5});
+  padded.Fill = 0xFF;
+  padded.HighHalves = type == 15 || type >= 17;
+  all.push_back(padded);
+  all.push_back(RawSection(first + 5, {}, 0x00));
+  std::vector<uint8_t> whole = fixtures::SampleCodeFile(0x10000, 9);
+  whole.back() = 0x55;  // no "patch.dbg" and zero byte: the code file is the whole section
+  all.push_back(CodeSection(first + 6, 64));
+  all.back().Bytes = whole;
+  all.resize(static_cast<size_t>(count));
+  return all;
+}
+
+ContractCase PatchCase(int type, const std::string& variant,
+                       std::function<fixtures::PatchFileOptions()> options) {
+  return {type, variant, [=] {
+            const fixtures::PatchFile p = fixtures::BuildPatchFile(options());
+            return ContractFixture{p.Bytes, p.Tree, {0, 1}, NodePath{0}};
+          }};
+}
+
+void AddPatchCases(std::vector<ContractCase>& cases) {
+  for (int type : {4, 15}) {
+    cases.push_back(PatchCase(type, "ThreeSections", [type] {
+      return fixtures::PatchFileOptions{.Type = type, .Sections = EverySectionKind(type, 0, 3)};
+    }));
+    // 512 KB: seven sections and 64 KB that are none.
+    cases.push_back(PatchCase(type, "Full", [type] {
+      return fixtures::PatchFileOptions{
+          .Type = type, .FileSize = 0x80000, .Sections = EverySectionKind(type, 0, 7)};
+    }));
+  }
+  cases.push_back(PatchCase(14, "Sections", [] {
+    return fixtures::PatchFileOptions{.Type = 14, .Sections = EverySectionKind(14, 1, 7)};
+  }));
+  for (int type : {17, 18}) {
+    cases.push_back(PatchCase(type, "InOrder", [type] {
+      return fixtures::PatchFileOptions{.Type = type, .Sections = EverySectionKind(type, 0, 7)};
+    }));
+    // Records in another order, one block twice, one missing, records of other blocks, and the
+    // last record cut short.
+    cases.push_back(PatchCase(type, "Shuffled", [type] {
+      std::vector<PatchSection> sections = EverySectionKind(type, 0, 6);
+      return fixtures::PatchFileOptions{.Type = type,
+                                        .Sections = sections,
+                                        .RecordOrder = {3, 0, 5, 1, 3, 4},
+                                        .OtherRecordAddresses = {0x12345678u, 0},
+                                        .CutTail = 0x100};
+    }));
+  }
+}
+
 std::vector<ContractCase> ContractCases() {
   std::vector<ContractCase> cases;
   for (int type : {1, 2, 3, 10, 20, 22, 30}) {
@@ -226,6 +319,7 @@ std::vector<ContractCase> ContractCases() {
   cases.push_back(StrongCase(5, "WithoutSecondRegion", AboveRoot::Nothing, FirstRegionOnly(5), {}));
   cases.push_back(StrongCase(6, "Section2", AboveRoot::Directories, {}, {}));
   cases.push_back(StrongCase(6, "FreeRun", AboveRoot::FreeRun, ShuffledBlocks(6), {}));
+  AddPatchCases(cases);
   return cases;
 }
 

@@ -1,8 +1,8 @@
-// Every refusal of the layout engine and of the Pioneer writer's own steps, and every cause the
-// read-back check gives, reached with its whole message. Most rows save an edited image through
-// the save dialog and make sure nothing was written; the few that no tree reaches through a save
-// (the check is there for layouts of other families or for a field out of step) call the step
-// itself.
+// Every refusal of the layout engine, of the Pioneer writer's own steps and of the patch writers,
+// and every cause the read-back checks give, reached with its whole message. Most rows save an
+// edited image through the save dialog and make sure nothing was written; the few that no tree
+// reaches through a save (the check is there for layouts of other families or for a field out of
+// step) call the step itself.
 
 #include "firmware/fslayout.h"
 
@@ -17,9 +17,11 @@
 
 #include "firmware/firmware.h"
 #include "firmware/imagesave.h"
+#include "firmware/patch_writer.h"
 #include "firmware/pioneer.h"
 #include "fixtures/bigendianimage.h"
 #include "fixtures/loadsession.h"
+#include "fixtures/patchfile.h"
 #include "fixtures/pioneerimage.h"
 #include "fixtures/sonyimage.h"
 #include "fixtures/tempdir.h"
@@ -99,6 +101,15 @@ std::unique_ptr<Opened> OpenBigEndian(const fixtures::BigEndianImageOptions& o,
   return opened;
 }
 
+std::unique_ptr<Opened> OpenPatch(const fixtures::PatchFileOptions& o) {
+  auto opened = std::make_unique<Opened>();
+  opened->bytes = fixtures::BuildPatchFile(o).Bytes;
+  opened->fw = opened->s.Open(o.Type, opened->bytes);
+  if (!opened->fw->Loaded) throw std::runtime_error("the patch fixture does not open");
+  opened->s.prompt.Messages.clear();
+  return opened;
+}
+
 std::unique_ptr<Opened> OpenSony(const fixtures::SonyImageOptions& o) {
   auto opened = std::make_unique<Opened>();
   opened->bytes = fixtures::BuildSonyImage(o).Bytes;
@@ -124,6 +135,21 @@ fixtures::SonyImageOptions SonyOptions(int type, uint32_t chunk = 0) {
   o.Directories = fixtures::SonyDirectories({3, 2, 4}, 3);
   o.Chunk = chunk;
   return o;
+}
+
+// A patch of three sections: directories, the code file, directories.
+fixtures::PatchFileOptions PatchOptions(int type) {
+  const int first = type == 14 ? 1 : 0;
+  fixtures::PatchSection dirs;
+  dirs.Number = first;
+  dirs.Directories = fixtures::SampleDirectories(type, {2, 1});
+  fixtures::PatchSection code;
+  code.Number = first + 1;
+  code.What = fixtures::PatchSection::Kind::Code;
+  code.Bytes = fixtures::SampleCodeFile(400);
+  fixtures::PatchSection more = dirs;
+  more.Number = first + 2;
+  return {.Type = type, .Sections = {dirs, code, more}};
 }
 
 struct Reached {
@@ -622,6 +648,206 @@ TEST_F(Refusals, EveryRefusalAndReadBackCauseShowsItsMessage) {
                       "El directorio \xAB"
                       "DIR1\xBB tendr\xED"
                       "a 2 archivos en lugar de 3.");
+       }},
+      // --- Patch files: the writer's steps, reached through a save ----------------------------
+      {"a patch without its root",
+       [&] {
+         auto o = OpenPatch(PatchOptions(4));
+         o->s.tree.Clear();
+         return SaveRefused(*o, "\xA1 El parche no tiene secciones !");
+       }},
+      {"a section number the file has no section of",
+       [&] {
+         auto o = OpenPatch(PatchOptions(17));
+         o->Dir(2)->Data().Section = 9;
+         return SaveRefused(*o,
+                            "\xA1 La secci\xF3n \xABSecci\xF3n-02\xBB no es una secci\xF3n de "
+                            "este parche !");
+       }},
+      {"a section number given twice",
+       [&] {
+         auto o = OpenPatch(PatchOptions(15));
+         o->Dir(2)->Data().Section = 0;
+         return SaveRefused(*o,
+                            "\xA1 La secci\xF3n \xABSecci\xF3n-02\xBB no es una secci\xF3n de "
+                            "este parche !");
+       }},
+      {"the code file beside a directory",
+       [&] {
+         auto o = OpenPatch(PatchOptions(4));
+         AddNode(nullptr, 0, "DIRX", o->Dir(1), o->s.tree, NodeKind::Directory);
+         return SaveRefused(*o,
+                            "\xA1 En la secci\xF3n \xABSecci\xF3n-01\xBB el archivo CANAL_P.RCU "
+                            "tiene que estar solo !");
+       }},
+      {"a file outside the directories of a section",
+       [&] {
+         auto o = OpenPatch(PatchOptions(14));
+         o->Add(o->Dir(0), "LOOSE.da0", 10);
+         return SaveRefused(*o,
+                            "\xA1 El archivo \xABSecci\xF3n-01:LOOSE.da0\xBB tiene que estar "
+                            "dentro de un directorio de la secci\xF3n !");
+       }},
+      {"a directory inside a directory",
+       [&] {
+         auto o = OpenPatch(PatchOptions(4));
+         TTreeNode* inner =
+             AddNode(nullptr, 0, "INNER", o->Dir(0)->Child(0), o->s.tree, NodeKind::Directory);
+         o->Add(inner, "DEEP.da0", 4);
+         return SaveRefused(*o,
+                            "\xA1 El directorio \xABSecci\xF3n-00:DIR0\xBB solo puede tener "
+                            "archivos !");
+       }},
+      {"a seventeenth directory in a section",
+       [&] {
+         auto o = OpenPatch(PatchOptions(18));
+         for (int d = 0; d < 15; ++d) {
+           AddNode(nullptr, 0, "D" + std::to_string(d), o->Dir(2), o->s.tree, NodeKind::Directory);
+         }
+         return SaveRefused(*o,
+                            "\xA1 La secci\xF3n \xABSecci\xF3n-02\xBB tiene 17 directorios y "
+                            "solo caben 16 !");
+       }},
+      {"directories beyond the 64 KB of their section",
+       [&] {
+         auto o = OpenPatch(PatchOptions(4));
+         o->Add(o->Dir(0)->Child(1), "BIG.da0", 0xFF00);
+         const int64_t used =
+             32 + RecordLength(*o->Dir(0)->Child(0)) + RecordLength(*o->Dir(0)->Child(1));
+         return SaveRefused(*o, o->M()[7] + kCrLf +
+                                    "La secci\xF3n \xABSecci\xF3n-00\xBB ocupar\xED"
+                                    "a " +
+                                    std::to_string(used) + " bytes de los 65536 que tiene.");
+       }},
+      {"a code file beyond 64 KB",
+       [&] {
+         auto o = OpenPatch(PatchOptions(15));
+         const std::vector<uint8_t> code = fixtures::SampleCodeFile(0x10001);
+         SetNodeBytes(o->Dir(1)->Child(0), code.data(), static_cast<int32_t>(code.size()));
+         return SaveRefused(*o, o->M()[7] + kCrLf +
+                                    "La secci\xF3n \xABSecci\xF3n-01\xBB ocupar\xED"
+                                    "a 65537 bytes de los 65536 que tiene.");
+       }},
+      {"directories beyond the bytes of a record cut short",
+       [&] {
+         fixtures::PatchFileOptions opt = PatchOptions(17);
+         opt.CutTail = 0x10008 - 8 - 0x200;
+         auto o = OpenPatch(opt);
+         o->Add(o->Dir(2)->Child(0), "MORE.da0", 0x100);
+         const int64_t used =
+             32 + RecordLength(*o->Dir(2)->Child(0)) + RecordLength(*o->Dir(2)->Child(1));
+         return SaveRefused(*o, o->M()[7] + kCrLf +
+                                    "La secci\xF3n \xABSecci\xF3n-02\xBB ocupar\xED"
+                                    "a " +
+                                    std::to_string(used) + " bytes de los 512 que tiene.");
+       }},
+      {"a directory section the next open would not take for one",
+       [&] {
+         auto o = OpenPatch(PatchOptions(4));
+         o->Add(o->Dir(0)->Child(0), "ucr.bin", 4);
+         return SaveRefused(*o,
+                            "\xA1 La secci\xF3n \xABSecci\xF3n-00\xBB no se reconocer\xED"
+                            "a al abrir el parche !\r\nSus primeros bytes contienen \xABucr\xBB: "
+                            "cambia el nombre del directorio o del archivo que lo lleva.");
+       }},
+      {"a code file without ucr among its first characters",
+       [&] {
+         auto o = OpenPatch(PatchOptions(17));
+         std::vector<uint8_t> code = fixtures::SampleCodeFile(400);
+         std::copy_n("abc", 3, code.begin());
+         SetNodeBytes(o->Dir(1)->Child(0), code.data(), static_cast<int32_t>(code.size()));
+         return SaveRefused(*o,
+                            "\xA1 El archivo \xABSecci\xF3n-01:CANAL_P.RCU\xBB no se "
+                            "reconocer\xED"
+                            "a como c\xF3"
+                            "digo al abrir el parche !\r\nSu texto debe tener \xABucr\xBB entre "
+                            "sus primeros 256 caracteres.");
+       }},
+      {"a code file the next open would cut or lengthen",
+       [&] {
+         auto o = OpenPatch(PatchOptions(14));
+         std::vector<uint8_t> code = fixtures::SampleCodeFile(400);
+         code.back() = 0x41;  // no zero byte after its last name
+         SetNodeBytes(o->Dir(1)->Child(0), code.data(), static_cast<int32_t>(code.size()));
+         return SaveRefused(*o,
+                            "\xA1 El archivo \xABSecci\xF3n-02:CANAL_P.RCU\xBB no se leer\xED"
+                            "a entero al abrir el parche !\r\nDebe terminar con "
+                            "\xABpatch.dbg\xBB y un byte 0, o llenar la secci\xF3n.");
+       }},
+      // --- Patch files: read-back causes, one difference each ----------------------------------
+      {"a patch the loader refuses",
+       [&] {
+         auto o = OpenPatch(PatchOptions(4));
+         const std::vector<uint8_t> shorter(o->bytes.begin(), o->bytes.end() - 1);
+         return Reached{PatchReadBackCause(*o->fw, o->s.tree, shorter),
+                        "El parche guardado no se podr\xED"
+                        "a volver a abrir: " +
+                            o->M()[0] + kCrLf + o->M()[1] + kCrLf + o->M()[2] + "."};
+       }},
+      {"another number of sections",
+       [&] {
+         auto o = OpenPatch(PatchOptions(4));
+         const std::vector<uint8_t> longer =
+             fixtures::BuildPatchFile(
+                 {.Type = 4, .FileSize = 0x40000, .Sections = PatchOptions(4).Sections})
+                 .Bytes;
+         return Reached{PatchReadBackCause(*o->fw, o->s.tree, longer),
+                        "Se leer\xED"
+                        "an 4 secciones en lugar de 3."};
+       }},
+      {"a section read with another number",
+       [&] {
+         auto o = OpenPatch(PatchOptions(17));
+         fixtures::PatchFileOptions moved = PatchOptions(17);
+         moved.Sections[2].Number = 4;
+         return Reached{
+             PatchReadBackCause(*o->fw, o->s.tree, fixtures::BuildPatchFile(moved).Bytes),
+             "La secci\xF3n \xABSecci\xF3n-02\xBB se leer\xED"
+             "a como \xABSecci\xF3n-04\xBB."};
+       }},
+      {"another number of directories in a section",
+       [&] {
+         auto o = OpenPatch(PatchOptions(4));
+         AddNode(nullptr, 0, "DIRX", o->Dir(2), o->s.tree, NodeKind::Directory);
+         return Reached{PatchReadBackCause(*o->fw, o->s.tree, o->bytes),
+                        "La secci\xF3n \xABSecci\xF3n-02\xBB tendr\xED"
+                        "a 2 elementos en lugar de 3."};
+       }},
+      {"a patch directory read under another name",
+       [&] {
+         auto o = OpenPatch(PatchOptions(15));
+         o->s.tree.SetText(o->Dir(2)->Child(1), "DIRX");
+         return Reached{PatchReadBackCause(*o->fw, o->s.tree, o->bytes),
+                        "El directorio \xABSecci\xF3n-02:DIRX\xBB se leer\xED"
+                        "a como \xAB"
+                        "DIR1\xBB."};
+       }},
+      {"another number of files in a patch directory",
+       [&] {
+         auto o = OpenPatch(PatchOptions(4));
+         o->Add(o->Dir(0)->Child(1), "MORE.da0", 3);
+         return Reached{PatchReadBackCause(*o->fw, o->s.tree, o->bytes),
+                        "El directorio \xABSecci\xF3n-00:DIR1\xBB tendr\xED"
+                        "a 1 archivos en lugar de 2."};
+       }},
+      {"a patch file read under another name",
+       [&] {
+         auto o = OpenPatch(PatchOptions(4));
+         o->s.tree.SetText(o->Dir(0)->Child(0)->Child(1), "OTHER.im0");
+         return Reached{PatchReadBackCause(*o->fw, o->s.tree, o->bytes),
+                        "El archivo \xABSecci\xF3n-00:DIR0:OTHER.im0\xBB se leer\xED"
+                        "a como \xAB"
+                        "F0N1.im0\xBB."};
+       }},
+      {"a code file read with other bytes",
+       [&] {
+         auto o = OpenPatch(PatchOptions(18));
+         std::vector<uint8_t> code = o->Dir(1)->Child(0)->Data().Data;
+         code[5] ^= 1;
+         SetNodeBytes(o->Dir(1)->Child(0), code.data(), static_cast<int32_t>(code.size()));
+         return Reached{PatchReadBackCause(*o->fw, o->s.tree, o->bytes),
+                        "El archivo \xABSecci\xF3n-01:CANAL_P.RCU\xBB no se leer\xED"
+                        "a con sus datos."};
        }},
   };
   for (const Row& row : rows) {

@@ -4,8 +4,9 @@
 // sequence goes on from the reopened image. Each family gives the room rule of its layout, and the
 // edits stay within it, so that every save must succeed.
 //
-// A family adds its types with rows in ModelRows(): a builder of its image for a seed, and the
-// room rule (what any tree must keep for the save to succeed for sure, given the image opened).
+// A family adds its types with rows in ModelRows(): a builder of its image for a seed, the room
+// rule (what any tree must keep for the save to succeed for sure, given the image opened), and
+// where its tree takes the edits (the directories of an image, or those of a patch's sections).
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "fixtures/bigendianimage.h"
 #include "fixtures/externaltool.h"
 #include "fixtures/loadsession.h"
+#include "fixtures/patchfile.h"
 #include "fixtures/pioneerimage.h"
 #include "fixtures/plaintree.h"
 #include "fixtures/sonyimage.h"
@@ -47,13 +49,32 @@ class RoomRule {
   virtual void Saved(const PlainNode& tree) = 0;
 };
 
+// Where the edits go in a tree: the directories that take files, the nodes under which new
+// directories are made, and the directories that may be removed.
+struct EditShape {
+  std::function<std::vector<NodePath>(const PlainNode&)> FileHolders;
+  std::function<std::vector<NodePath>(const PlainNode&)> DirectoryParents;
+  std::function<std::vector<NodePath>(const PlainNode&)> Removable;
+};
+
+// An image: its directories take files, the root new directories, and the first `kept`
+// directories stay (the name by which the root table is found).
+EditShape ImageShape(size_t kept) {
+  const auto dirs = [](const PlainNode& tree, size_t from) {
+    std::vector<NodePath> paths;
+    for (size_t d = from; d < tree.Children.size(); ++d) paths.push_back({static_cast<int>(d)});
+    return paths;
+  };
+  return {[=](const PlainNode& t) { return dirs(t, 0); },
+          [](const PlainNode&) { return std::vector<NodePath>{{}}; },
+          [=](const PlainNode& t) { return dirs(t, kept); }};
+}
+
 struct ModelImage {
   std::vector<uint8_t> Bytes;
   PlainNode Tree;
   std::unique_ptr<RoomRule> Room;
-  // Directories at the start of the tree that the edits keep (the name by which the root table
-  // is found).
-  size_t KeptDirectories = 1;
+  EditShape Shape = ImageShape(1);
 };
 
 struct ModelRow {
@@ -74,6 +95,35 @@ int64_t DataOf(const PlainNode& dir) {
   return Align4(sum);
 }
 
+// What every room rule of the layouts with a root table asks: a record slot for each directory,
+// and for one beyond those loaded a free word after the address table; a word once used stays
+// taken.
+class SlotRoom : public RoomRule {
+ public:
+  SlotRoom(uint32_t dirCount, uint32_t freeWords) {
+    wordFree_.assign(dirCount + freeWords, false);
+    for (uint32_t i = dirCount; i < dirCount + freeWords; ++i) wordFree_[i] = true;
+  }
+
+  bool SlotsFit(const PlainNode& tree, const TFirmware& fw) const {
+    const int64_t n = static_cast<int64_t>(tree.Children.size());
+    if (n < 1 || n > fw.DirSlots) return false;
+    for (int64_t i = fw.DirCount; i < n; ++i) {
+      if (static_cast<size_t>(i) >= wordFree_.size() || !wordFree_[static_cast<size_t>(i)]) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  void Saved(const PlainNode& tree) override {
+    for (size_t i = 0; i < tree.Children.size() && i < wordFree_.size(); ++i) wordFree_[i] = false;
+  }
+
+ private:
+  std::vector<bool> wordFree_;
+};
+
 // The room of a Pioneer image. Directory 0 stays in the first section and keeps 1 to 42 files (a
 // count that the open does not take for one more directory record). Every directory needs a
 // record slot, and one beyond those loaded a free word after the address table; a word once used
@@ -82,23 +132,15 @@ int64_t DataOf(const PlainNode& dir) {
 // section. The walked layout's tables of the first section hold the entries and the marker after
 // directory 0, when the image has one; the fixed layout keeps every table in the area from
 // offset 16, behind the data that moved there.
-class PioneerRoom : public RoomRule {
+class PioneerRoom : public SlotRoom {
  public:
   PioneerRoom(bool fixed, bool marker0, uint32_t dirCount, uint32_t freeWords)
-      : fixed_(fixed), marker0_(marker0) {
-    wordFree_.assign(dirCount + freeWords, false);
-    for (uint32_t i = dirCount; i < dirCount + freeWords; ++i) wordFree_[i] = true;
-  }
+      : SlotRoom(dirCount, freeWords), fixed_(fixed), marker0_(marker0) {}
 
   bool Fits(const PlainNode& tree, const TFirmware& fw) const override {
     const auto& dirs = tree.Children;
     const int64_t n = static_cast<int64_t>(dirs.size());
-    if (n < 1 || n > fw.DirSlots) return false;
-    for (int64_t i = fw.DirCount; i < n; ++i) {
-      if (static_cast<size_t>(i) >= wordFree_.size() || !wordFree_[static_cast<size_t>(i)]) {
-        return false;
-      }
-    }
+    if (!SlotsFit(tree, fw)) return false;
     const int64_t files0 = static_cast<int64_t>(dirs[0].Children.size());
     const int64_t room1 = int64_t{fw.RootTable} - fw.Section1Start;
     if (files0 < 1 || files0 > 42 || DataOf(dirs[0]) > room1) return false;
@@ -124,14 +166,9 @@ class PioneerRoom : public RoomRule {
     return later <= room2;
   }
 
-  void Saved(const PlainNode& tree) override {
-    for (size_t i = 0; i < tree.Children.size() && i < wordFree_.size(); ++i) wordFree_[i] = false;
-  }
-
  private:
   bool fixed_;
   bool marker0_;
-  std::vector<bool> wordFree_;
 };
 
 ModelRow PioneerRow(int type, const std::string& variant, AboveRoot second, bool marker0) {
@@ -181,22 +218,14 @@ ModelRow PioneerRow(int type, const std::string& variant, AboveRoot second, bool
 // the tables below the end of their fill words. Strong: the leading directories whose data and
 // tables end within the first section stay there (below the end of the first region in types 5
 // and 21, below the section's end in type 6), the others need a second section they fit in.
-class TablesAfterDataRoom : public RoomRule {
+class TablesAfterDataRoom : public SlotRoom {
  public:
-  TablesAfterDataRoom(int type, uint32_t dirCount, uint32_t freeWords) : type_(type) {
-    wordFree_.assign(dirCount + freeWords, false);
-    for (uint32_t i = dirCount; i < dirCount + freeWords; ++i) wordFree_[i] = true;
-  }
+  TablesAfterDataRoom(int type, uint32_t dirCount, uint32_t freeWords)
+      : SlotRoom(dirCount, freeWords), type_(type) {}
 
   bool Fits(const PlainNode& tree, const TFirmware& fw) const override {
     const auto& dirs = tree.Children;
-    const int64_t n = static_cast<int64_t>(dirs.size());
-    if (n < 1 || n > fw.DirSlots || dirs[0].Children.empty()) return false;
-    for (int64_t i = fw.DirCount; i < n; ++i) {
-      if (static_cast<size_t>(i) >= wordFree_.size() || !wordFree_[static_cast<size_t>(i)]) {
-        return false;
-      }
-    }
+    if (!SlotsFit(tree, fw) || dirs[0].Children.empty()) return false;
     int64_t data = 0;
     int64_t files = 0;
     for (const PlainNode& d : dirs) {
@@ -226,13 +255,8 @@ class TablesAfterDataRoom : public RoomRule {
     return used2 <= fw.Section2End;
   }
 
-  void Saved(const PlainNode& tree) override {
-    for (size_t i = 0; i < tree.Children.size() && i < wordFree_.size(); ++i) wordFree_[i] = false;
-  }
-
  private:
   int type_;
-  std::vector<bool> wordFree_;
 };
 
 ModelRow BigEndianRow(int type, const std::string& variant, AboveRoot second, bool marker0) {
@@ -340,6 +364,75 @@ ModelRow SonyRow(int type, const std::string& variant, bool marker, uint32_t chu
           }};
 }
 
+// --- Patch files -------------------------------------------------------------------------------
+
+bool IsCodeSection(const PlainNode& section) {
+  return !section.Children.empty() && section.Children[0].Name == "CANAL_P.RCU";
+}
+
+// A patch: the directories of the sections that do not hold the code file take files and may be
+// removed, and those sections take new directories.
+EditShape PatchShape() {
+  const auto dirs = [](const PlainNode& tree) {
+    std::vector<NodePath> paths;
+    for (size_t s = 0; s < tree.Children.size(); ++s) {
+      if (IsCodeSection(tree.Children[s])) continue;
+      for (size_t d = 0; d < tree.Children[s].Children.size(); ++d) {
+        paths.push_back({static_cast<int>(s), static_cast<int>(d)});
+      }
+    }
+    return paths;
+  };
+  const auto sections = [](const PlainNode& tree) {
+    std::vector<NodePath> paths;
+    for (size_t s = 0; s < tree.Children.size(); ++s) {
+      if (!IsCodeSection(tree.Children[s])) paths.push_back({static_cast<int>(s)});
+    }
+    return paths;
+  };
+  return {dirs, sections, dirs};
+}
+
+// The room of a patch section: 16 directories, and their records after the 32 bytes of the list
+// within its 64 KB.
+class PatchRoom : public RoomRule {
+ public:
+  bool Fits(const PlainNode& tree, const TFirmware&) const override {
+    for (const PlainNode& section : tree.Children) {
+      if (IsCodeSection(section)) continue;
+      if (section.Children.size() > 16) return false;
+      int64_t used = 32;
+      for (const PlainNode& dir : section.Children)
+        used += Align4(16 + 20 * static_cast<int64_t>(dir.Children.size()) + DataOf(dir));
+      if (used > 0x10000) return false;
+    }
+    return true;
+  }
+  void Saved(const PlainNode&) override {}
+};
+
+ModelRow PatchRow(int type, const std::string& variant, std::vector<int> records) {
+  return {type, variant, [=](uint32_t seed) {
+            const int first = type == 14 ? 1 : 0;
+            std::vector<fixtures::PatchSection> sections(4);
+            for (int i = 0; i < 4; ++i) sections[static_cast<size_t>(i)].Number = first + i;
+            sections[0].Directories = fixtures::SampleDirectories(type, {3, 1, 2}, seed);
+            sections[1].What = fixtures::PatchSection::Kind::Code;
+            sections[1].Bytes = fixtures::SampleCodeFile(600, seed);
+            sections[2].What = fixtures::PatchSection::Kind::Raw;
+            sections[2].Fill = 0xFF;
+            sections[3].Directories = fixtures::SampleDirectories(type, {2}, seed + 50);
+            fixtures::PatchFile f = fixtures::BuildPatchFile(
+                {.Type = type, .Sections = sections, .RecordOrder = records});
+            ModelImage m;
+            m.Bytes = std::move(f.Bytes);
+            m.Tree = std::move(f.Tree);
+            m.Room = std::make_unique<PatchRoom>();
+            m.Shape = PatchShape();
+            return m;
+          }};
+}
+
 std::vector<ModelRow> ModelRows() {
   std::vector<ModelRow> rows;
   for (int type : {1, 2, 3, 10, 20, 22, 30}) {
@@ -363,6 +456,9 @@ std::vector<ModelRow> ModelRows() {
   for (int type : {24, 25}) rows.push_back(SonyRow(type, "OneSection", false, 0));
   for (int type : {26, 29}) rows.push_back(SonyRow(type, "BlockHeaders", false, 0x9000));
   rows.push_back(SonyRow(29, "Plain", false, 0));
+  for (int type : {4, 14, 15}) rows.push_back(PatchRow(type, "Sections", {}));
+  // Records out of order, block 1 twice and block 2 missing.
+  for (int type : {17, 18}) rows.push_back(PatchRow(type, "Records", {3, 1, 0, 1}));
   return rows;
 }
 
@@ -380,7 +476,7 @@ std::vector<uint8_t> ToOpen(const std::vector<uint8_t>& bytes) {
 // Draws edits and applies those the room rule admits to the tree and to the model alike.
 class Editor {
  public:
-  Editor(std::mt19937& rng, size_t keptDirectories) : rng_(rng), kept_(keptDirectories) {}
+  Editor(std::mt19937& rng, const EditShape& shape) : rng_(rng), shape_(shape) {}
 
   // One random edit that the rule admits (several are drawn until one does); false when none was
   // found. `log` gets what was done.
@@ -412,12 +508,21 @@ class Editor {
   // Some edits are large enough to move directories between the sections.
   size_t Size() { return Pick(8) == 0 ? 2000 + Pick(6000) : Pick(400); }
 
+  static std::string PathText(const NodePath& path) {
+    std::string text;
+    for (int i : path) text += (text.empty() ? "" : "/") + std::to_string(i);
+    return text;
+  }
+
   // A file of the model: its path, or nothing when there are none.
-  bool PickFile(const PlainNode& model, NodePath& path) {
+  bool PickFile(PlainNode& model, NodePath& path) {
     std::vector<NodePath> files;
-    for (size_t d = 0; d < model.Children.size(); ++d) {
-      for (size_t f = 0; f < model.Children[d].Children.size(); ++f) {
-        files.push_back({static_cast<int>(d), static_cast<int>(f)});
+    for (const NodePath& dir : shape_.FileHolders(model)) {
+      NodePath file = dir;
+      file.push_back(0);
+      for (size_t f = 0; f < fixtures::PlainAt(model, dir).Children.size(); ++f) {
+        file.back() = static_cast<int>(f);
+        files.push_back(file);
       }
     }
     if (files.empty()) return false;
@@ -428,26 +533,28 @@ class Editor {
   // Draws an edit, makes it in the candidate model, and gives the same edit for the real pair.
   bool Draw(PlainNode& candidate, std::function<void(TNodeTree&, PlainNode&)>& edit,
             std::string& what) {
-    const size_t dirs = candidate.Children.size();
     NodePath path;
     const size_t kind = Pick(6);
     switch (kind) {
       case 0: {  // insert a file
-        const NodePath dir{static_cast<int>(Pick(dirs))};
+        const std::vector<NodePath> holders = shape_.FileHolders(candidate);
+        if (holders.empty()) return false;
+        const NodePath dir = holders[Pick(holders.size())];
         const std::string name = "M" + std::to_string(1000 + counter_++) + ".da0";
         const std::vector<uint8_t> data = Bytes(Size());
         fixtures::PlainAt(candidate, dir).Children.push_back({name, NodeKind::File, data, {}});
         edit = [=](TNodeTree& t, PlainNode& m) { fixtures::InsertFile(t, m, dir, name, data); };
-        what = "insert " + name + " of " + std::to_string(data.size()) + " into " +
-               std::to_string(dir[0]);
+        what = "insert " + name + " of " + std::to_string(data.size()) + " into " + PathText(dir);
         return true;
       }
       case 1: {  // delete a file
         if (!PickFile(candidate, path)) return false;
-        auto& siblings = candidate.Children[static_cast<size_t>(path[0])].Children;
-        siblings.erase(siblings.begin() + path[1]);
+        NodePath parent = path;
+        parent.pop_back();
+        auto& siblings = fixtures::PlainAt(candidate, parent).Children;
+        siblings.erase(siblings.begin() + path.back());
         edit = [=](TNodeTree& t, PlainNode& m) { fixtures::DeleteNodeAt(t, m, path); };
-        what = "delete " + std::to_string(path[0]) + "/" + std::to_string(path[1]);
+        what = "delete " + PathText(path);
         return true;
       }
       case 2:    // grow a file
@@ -462,40 +569,49 @@ class Editor {
         }
         fixtures::PlainAt(candidate, path).Data = data;
         edit = [=](TNodeTree& t, PlainNode& m) { fixtures::SetFileBytes(t, m, path, data); };
-        what = "resize " + std::to_string(path[0]) + "/" + std::to_string(path[1]) + " to " +
-               std::to_string(data.size());
+        what = "resize " + PathText(path) + " to " + std::to_string(data.size());
         return true;
       }
       case 4: {  // a new directory, empty or with a file
+        const std::vector<NodePath> parents = shape_.DirectoryParents(candidate);
+        if (parents.empty()) return false;
+        const NodePath parent = parents[Pick(parents.size())];
         const std::string name = "ND" + std::to_string(10 + counter_++ % 90);
         const bool withFile = Pick(2) == 0;
         const std::vector<uint8_t> data = Bytes(Size());
         const std::string file = "N" + std::to_string(1000 + counter_++) + ".im0";
-        candidate.Children.push_back({name, NodeKind::Directory, {}, {}});
-        if (withFile)
-          candidate.Children.back().Children.push_back({file, NodeKind::File, data, {}});
+        PlainNode& under = fixtures::PlainAt(candidate, parent);
+        under.Children.push_back({name, NodeKind::Directory, {}, {}});
+        if (withFile) under.Children.back().Children.push_back({file, NodeKind::File, data, {}});
         edit = [=](TNodeTree& t, PlainNode& m) {
-          fixtures::AddDirectory(t, m, {}, name);
+          fixtures::AddDirectory(t, m, parent, name);
           if (withFile) {
-            fixtures::InsertFile(t, m, {static_cast<int>(m.Children.size()) - 1}, file, data);
+            NodePath dir = parent;
+            dir.push_back(static_cast<int>(fixtures::PlainAt(m, parent).Children.size()) - 1);
+            fixtures::InsertFile(t, m, dir, file, data);
           }
         };
-        what = "new directory " + name + (withFile ? " with a file" : "");
+        what =
+            "new directory " + name + " in " + PathText(parent) + (withFile ? " with a file" : "");
         return true;
       }
       default: {  // remove a directory
-        if (dirs <= kept_) return false;
-        const int dir = static_cast<int>(kept_ + Pick(dirs - kept_));
-        candidate.Children.erase(candidate.Children.begin() + dir);
-        edit = [=](TNodeTree& t, PlainNode& m) { fixtures::DeleteNodeAt(t, m, {dir}); };
-        what = "remove directory " + std::to_string(dir);
+        const std::vector<NodePath> removable = shape_.Removable(candidate);
+        if (removable.empty()) return false;
+        const NodePath dir = removable[Pick(removable.size())];
+        NodePath parent = dir;
+        parent.pop_back();
+        auto& siblings = fixtures::PlainAt(candidate, parent).Children;
+        siblings.erase(siblings.begin() + dir.back());
+        edit = [=](TNodeTree& t, PlainNode& m) { fixtures::DeleteNodeAt(t, m, dir); };
+        what = "remove directory " + PathText(dir);
         return true;
       }
     }
   }
 
   std::mt19937& rng_;
-  size_t kept_;
+  const EditShape& shape_;
   int counter_ = 0;
 };
 
@@ -510,7 +626,7 @@ TEST_P(WriterModel, RandomEditsSaveAndReopenAsTheModelSays) {
   for (uint32_t seed = 1; seed <= kSeedsPerRow; ++seed) {
     ModelImage image = row.Build(seed);
     std::mt19937 rng(seed * 7919u + static_cast<uint32_t>(row.Type));
-    Editor editor(rng, image.KeptDirectories);
+    Editor editor(rng, image.Shape);
     PlainNode model = image.Tree;
     std::vector<uint8_t> bytes = image.Bytes;
     std::ostringstream log;

@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -346,6 +347,42 @@ class QtPromptTest : public QObject {
     QVERIFY2(a.failure.isEmpty(), qPrintable(a.failure));
     QCOMPARE(a.answer, MsgResult::No);
     QCOMPARE(a.texts, (QStringList{"&No", "&Yes"}));
+  }
+
+  // The input box: its caption, a prompt shown as plain text, the text it starts with, and what
+  // OK and Cancel give back.
+  void inputQuery() {
+    QtPrompt prompt;
+    std::string value = "nuevo";
+    QString caption, label;
+    Qt::TextFormat format = Qt::AutoText;
+    DialogDriver<QInputDialog> ok;
+    ok.Step(
+        QStringLiteral("the box with its initial text"),
+        [](QInputDialog& box) { return box.textValue() == QStringLiteral("nuevo"); },
+        [&](QInputDialog& box) {
+          caption = box.windowTitle();
+          if (auto* l = box.findChild<QLabel*>()) {
+            label = l->text();
+            format = l->textFormat();
+          }
+          box.setTextValue(QString::fromUtf8("cami\u00f3n"));
+          box.accept();
+        });
+    QVERIFY(prompt.InputQuery("Nuevo directorio", "<b>Nombre</b> :", value));
+    QVERIFY2(ok.Finished(), qPrintable(ok.Failure()));
+    QCOMPARE(caption, QStringLiteral("Nuevo directorio"));
+    QCOMPARE(label, QStringLiteral("<b>Nombre</b> :"));
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(value, std::string("cami\xF3n"));
+
+    DialogDriver<QInputDialog> cancel;
+    cancel.Step(
+        QStringLiteral("the box"), [](QInputDialog&) { return true; },
+        [](QInputDialog& box) { box.reject(); });
+    QVERIFY(!prompt.InputQuery("Nuevo directorio", "Nombre :", value));
+    QVERIFY2(cancel.Finished(), qPrintable(cancel.Failure()));
+    QCOMPARE(value, std::string("cami\xF3n"));
   }
 
   void localeOfLanguageNames_data() {
