@@ -8,13 +8,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "bench/plaincopy.h"
 #include "firmware/firmware.h"
 #include "fixtures/patchfile.h"
-#include "platform/files.h"
 
 namespace tessera {
 namespace {
@@ -115,47 +114,19 @@ void OpenEditAndSave(benchmark::State& state, int type, const std::string& sourc
                           static_cast<int64_t>(fs::file_size(source)));
 }
 
-void PlainReadAndReplacingWrite(benchmark::State& state, const std::string& source) {
-  Workspace& w = Files();
-  for (auto _ : state) {
-    std::vector<uint8_t> bytes;
-    if (ReadFileLimited(source, 0x1000000, bytes) != ReadStatus::Ok ||
-        !WriteFileReplacing(w.target, bytes)) {
-      state.SkipWithError("the copy failed");
-      break;
-    }
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(fs::file_size(source)));
-}
-
-void PlainReadAndWrite(benchmark::State& state, const std::string& source) {
-  Workspace& w = Files();
-  for (auto _ : state) {
-    std::ifstream in(source, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-    std::ofstream out(w.target, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    benchmark::DoNotOptimize(bytes.data());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(fs::file_size(source)));
-}
-
 void BM_OpenEditAndSavePhilipsPatch(benchmark::State& state) {
   OpenEditAndSave(state, 14, Files().philips);
 }
 BENCHMARK(BM_OpenEditAndSavePhilipsPatch)->Unit(benchmark::kMillisecond);
 
 void BM_PlainReadAndWritePhilipsPatch(benchmark::State& state) {
-  PlainReadAndWrite(state, Files().philips);
+  bench::PlainReadAndWrite(state, Files().philips, Files().target, fs::file_size(Files().philips));
 }
 BENCHMARK(BM_PlainReadAndWritePhilipsPatch)->Unit(benchmark::kMillisecond);
 
 void BM_PlainReadAndReplacingWritePhilipsPatch(benchmark::State& state) {
-  PlainReadAndReplacingWrite(state, Files().philips);
+  bench::PlainReadAndReplacingWrite(state, Files().philips, Files().target,
+                                    fs::file_size(Files().philips));
 }
 BENCHMARK(BM_PlainReadAndReplacingWritePhilipsPatch)->Unit(benchmark::kMillisecond);
 
@@ -165,12 +136,13 @@ void BM_OpenEditAndSaveStrongPatch(benchmark::State& state) {
 BENCHMARK(BM_OpenEditAndSaveStrongPatch)->Unit(benchmark::kMillisecond);
 
 void BM_PlainReadAndWriteStrongPatch(benchmark::State& state) {
-  PlainReadAndWrite(state, Files().strong);
+  bench::PlainReadAndWrite(state, Files().strong, Files().target, fs::file_size(Files().strong));
 }
 BENCHMARK(BM_PlainReadAndWriteStrongPatch)->Unit(benchmark::kMillisecond);
 
 void BM_PlainReadAndReplacingWriteStrongPatch(benchmark::State& state) {
-  PlainReadAndReplacingWrite(state, Files().strong);
+  bench::PlainReadAndReplacingWrite(state, Files().strong, Files().target,
+                                    fs::file_size(Files().strong));
 }
 BENCHMARK(BM_PlainReadAndReplacingWriteStrongPatch)->Unit(benchmark::kMillisecond);
 

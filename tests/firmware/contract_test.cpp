@@ -190,28 +190,15 @@ std::vector<uint32_t> FirstRegionOnly(int type) {
 using fixtures::PatchSection;
 
 PatchSection DirectorySection(int type, int number, const std::vector<int>& counts) {
-  PatchSection s;
-  s.Number = number;
-  s.Directories = fixtures::SampleDirectories(type, counts, 31u * number + 5u * type);
-  return s;
+  return fixtures::DirectorySection(type, number, counts, 31u * number + 5u * type);
 }
 
 PatchSection CodeSection(int number, size_t size) {
-  PatchSection s;
-  s.Number = number;
-  s.What = PatchSection::Kind::Code;
-  s.Bytes = fixtures::SampleCodeFile(size, static_cast<uint32_t>(number));
-  return s;
+  return fixtures::CodeSection(number,
+                               fixtures::SampleCodeFile(size, static_cast<uint32_t>(number)));
 }
 
-PatchSection RawSection(int number, std::vector<uint8_t> bytes, uint8_t fill) {
-  PatchSection s;
-  s.Number = number;
-  s.What = PatchSection::Kind::Raw;
-  s.Bytes = std::move(bytes);
-  s.Fill = fill;
-  return s;
-}
+using fixtures::RawSection;
 
 // Every kind of section of a patch: directories (the first with room for the edits, one padded
 // with 0xFF and, where the loader reads 16-bit numbers, with junk in the high halves), code files
@@ -232,8 +219,7 @@ std::vector<PatchSection> EverySectionKind(int type, int first, int count) {
   all.push_back(RawSection(first + 5, {}, 0x00));
   std::vector<uint8_t> whole = fixtures::SampleCodeFile(0x10000, 9);
   whole.back() = 0x55;  // no "patch.dbg" and zero byte: the code file is the whole section
-  all.push_back(CodeSection(first + 6, 64));
-  all.back().Bytes = whole;
+  all.push_back(fixtures::CodeSection(first + 6, whole));
   all.resize(static_cast<size_t>(count));
   return all;
 }

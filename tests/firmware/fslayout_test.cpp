@@ -140,16 +140,10 @@ fixtures::SonyImageOptions SonyOptions(int type, uint32_t chunk = 0) {
 // A patch of three sections: directories, the code file, directories.
 fixtures::PatchFileOptions PatchOptions(int type) {
   const int first = type == 14 ? 1 : 0;
-  fixtures::PatchSection dirs;
-  dirs.Number = first;
-  dirs.Directories = fixtures::SampleDirectories(type, {2, 1});
-  fixtures::PatchSection code;
-  code.Number = first + 1;
-  code.What = fixtures::PatchSection::Kind::Code;
-  code.Bytes = fixtures::SampleCodeFile(400);
-  fixtures::PatchSection more = dirs;
-  more.Number = first + 2;
-  return {.Type = type, .Sections = {dirs, code, more}};
+  return {.Type = type,
+          .Sections = {fixtures::DirectorySection(type, first, {2, 1}, 1),
+                       fixtures::CodeSection(first + 1, fixtures::SampleCodeFile(400)),
+                       fixtures::DirectorySection(type, first + 2, {2, 1}, 1)}};
 }
 
 struct Reached {

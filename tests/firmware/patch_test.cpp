@@ -29,28 +29,11 @@ using fixtures::PatchSection;
 using fixtures::PlainNode;
 
 PatchSection Dirs(int type, int number, const std::vector<int>& counts, uint32_t seed = 3) {
-  PatchSection s;
-  s.Number = number;
-  s.Directories = fixtures::SampleDirectories(type, counts, seed + static_cast<uint32_t>(number));
-  return s;
+  return fixtures::DirectorySection(type, number, counts, seed + static_cast<uint32_t>(number));
 }
 
-PatchSection Raw(int number, std::vector<uint8_t> bytes, uint8_t fill) {
-  PatchSection s;
-  s.Number = number;
-  s.What = PatchSection::Kind::Raw;
-  s.Bytes = std::move(bytes);
-  s.Fill = fill;
-  return s;
-}
-
-PatchSection Code(int number, std::vector<uint8_t> bytes) {
-  PatchSection s;
-  s.Number = number;
-  s.What = PatchSection::Kind::Code;
-  s.Bytes = std::move(bytes);
-  return s;
-}
+using fixtures::CodeSection;
+using fixtures::RawSection;
 
 std::vector<uint8_t> Bytes(size_t n, uint8_t first) {
   std::vector<uint8_t> v(n);
@@ -222,7 +205,8 @@ TEST(PatchFiles, SectionsOfNeitherKindShowEmpty) {
   std::vector<uint8_t> ucr(64, 0x42);
   std::copy_n("UCR", 3, ucr.begin() + 10);
   Patch p({.Type = 4,
-           .Sections = {Raw(0, {}, 0xFF), Raw(1, ucr, 0x00), Raw(2, {}, 0x00), Dirs(4, 3, {1})}});
+           .Sections = {RawSection(0, {}, 0xFF), RawSection(1, ucr, 0x00), RawSection(2, {}, 0x00),
+                        Dirs(4, 3, {1})}});
   ASSERT_TRUE(p.fw->Loaded);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(p.Section(i)->Count(), 0) << i;
   EXPECT_EQ(p.Section(3)->Count(), 1);
@@ -245,10 +229,12 @@ TEST(PatchFiles, CodeFileEndsWithItsNameInsideTheSection) {
     int32_t Length;
   };
   const Row rows[] = {
-      {"name at 0x1234", {Raw(0, ended, 0)}, 0x123E},
-      {"no name", {Raw(0, whole, 0)}, 0x10000},
-      {"a name in the next section", {Raw(0, whole, 0), Raw(1, nextHasName, 0xFF)}, 0x10000},
-      {"the name as the file's last bytes", {Raw(0, atEnd, 0)}, 0x10000},
+      {"name at 0x1234", {RawSection(0, ended, 0)}, 0x123E},
+      {"no name", {RawSection(0, whole, 0)}, 0x10000},
+      {"a name in the next section",
+       {RawSection(0, whole, 0), RawSection(1, nextHasName, 0xFF)},
+       0x10000},
+      {"the name as the file's last bytes", {RawSection(0, atEnd, 0)}, 0x10000},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Name);
@@ -330,8 +316,8 @@ TEST(PatchFiles, ASectionLaidAnewIsLaidAsTheReceiversLayIt) {
     PatchSection after = before;
     after.Directories[1].Files.erase(after.Directories[1].Files.begin());
     after.Directories.push_back({"NEW", {{"A.da0", Bytes(5, 1)}, {"B.da0", Bytes(6, 9)}}, false});
-    PatchSection code = Code(first + 1, fixtures::SampleCodeFile(300));
-    PatchSection code2 = Code(first + 1, fixtures::SampleCodeFile(700, 4));
+    PatchSection code = CodeSection(first + 1, fixtures::SampleCodeFile(300));
+    PatchSection code2 = CodeSection(first + 1, fixtures::SampleCodeFile(700, 4));
     Patch p({.Type = type, .Sections = {before, code, Dirs(type, first + 2, {1})}});
     ASSERT_TRUE(p.fw->Loaded);
     DeleteNode(p.At({0, 1, 0}));
@@ -375,23 +361,23 @@ TEST(PatchFiles, SavesKeepWhatTheOpenDidNotRead) {
       // The eighth 64 KB of a 512 KB file, a section of 0xFF and one holding "UCR".
       {4,
        0x80000,
-       {Dirs(4, 0, {2, 2}), Raw(1, {}, 0xFF), Raw(2, ucr, 0), Dirs(4, 3, {1}), Dirs(4, 4, {1}),
-        Dirs(4, 5, {1}), Dirs(4, 6, {1})},
+       {Dirs(4, 0, {2, 2}), RawSection(1, {}, 0xFF), RawSection(2, ucr, 0), Dirs(4, 3, {1}),
+        Dirs(4, 4, {1}), Dirs(4, 5, {1}), Dirs(4, 6, {1})},
        {{0x10000, 0x30000}, {0x40000, 0x80000}}},
       {15,
        0x30000,
-       {Dirs(15, 0, {2, 2}), Raw(1, ucr, 0xFF), Raw(2, {}, 0xFF)},
+       {Dirs(15, 0, {2, 2}), RawSection(1, ucr, 0xFF), RawSection(2, {}, 0xFF)},
        {{0x10000, 0x30000}}},
       // The first 64 KB and everything from 512 KB on are no sections.
       {14,
        0,
-       {Dirs(14, 1, {2, 2}), Raw(2, {}, 0xFF), Raw(3, ucr, 0), Raw(4, {}, 0), Raw(5, {}, 0xFF),
-        Raw(6, {}, 0xFF), Raw(7, {}, 0xFF)},
+       {Dirs(14, 1, {2, 2}), RawSection(2, {}, 0xFF), RawSection(3, ucr, 0), RawSection(4, {}, 0),
+        RawSection(5, {}, 0xFF), RawSection(6, {}, 0xFF), RawSection(7, {}, 0xFF)},
        {{0, 0x10000}, {0x20000, 0x200000}}},
       // Every record but the first one's data: the other blocks, the duplicate and the headers.
       {17,
        0,
-       {Dirs(17, 0, {2, 2}), Raw(2, {}, 0xFF), Raw(4, ucr, 0)},
+       {Dirs(17, 0, {2, 2}), RawSection(2, {}, 0xFF), RawSection(4, ucr, 0)},
        {{0, 8}, {0x10008, 3 * 0x10008}}},
   };
   for (const Row& row : rows) {
@@ -467,7 +453,7 @@ TEST(PatchFiles, ASaveThatCannotWriteSaysSoAndReportsFailure) {
 }
 
 TEST(PatchFiles, ACodeFileNamedInLowerCaseIsSavedAsTheCodeFile) {
-  Patch p({.Type = 15, .Sections = {Code(0, fixtures::SampleCodeFile(500))}});
+  Patch p({.Type = 15, .Sections = {CodeSection(0, fixtures::SampleCodeFile(500))}});
   const std::vector<uint8_t> code = fixtures::SampleCodeFile(900, 2);
   DeleteNode(p.At({0, 0}));
   AddNode(code.data(), static_cast<int32_t>(code.size()), "canal_p.rcu", p.Section(0), p.s.tree,

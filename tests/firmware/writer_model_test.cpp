@@ -414,14 +414,11 @@ class PatchRoom : public RoomRule {
 ModelRow PatchRow(int type, const std::string& variant, std::vector<int> records) {
   return {type, variant, [=](uint32_t seed) {
             const int first = type == 14 ? 1 : 0;
-            std::vector<fixtures::PatchSection> sections(4);
-            for (int i = 0; i < 4; ++i) sections[static_cast<size_t>(i)].Number = first + i;
-            sections[0].Directories = fixtures::SampleDirectories(type, {3, 1, 2}, seed);
-            sections[1].What = fixtures::PatchSection::Kind::Code;
-            sections[1].Bytes = fixtures::SampleCodeFile(600, seed);
-            sections[2].What = fixtures::PatchSection::Kind::Raw;
-            sections[2].Fill = 0xFF;
-            sections[3].Directories = fixtures::SampleDirectories(type, {2}, seed + 50);
+            const std::vector<fixtures::PatchSection> sections = {
+                fixtures::DirectorySection(type, first, {3, 1, 2}, seed),
+                fixtures::CodeSection(first + 1, fixtures::SampleCodeFile(600, seed)),
+                fixtures::RawSection(first + 2, {}, 0xFF),
+                fixtures::DirectorySection(type, first + 3, {2}, seed + 50)};
             fixtures::PatchFile f = fixtures::BuildPatchFile(
                 {.Type = type, .Sections = sections, .RecordOrder = records});
             ModelImage m;

@@ -11,6 +11,7 @@
 #include "firmware/firmware.h"
 #include "firmware/patch.h"
 #include "firmware/patch_writer.h"
+#include "fuzz/opened_bytes.h"
 #include "fuzz/patch_images.h"
 
 using namespace tessera;
@@ -66,15 +67,12 @@ void CheckLoaded(TFirmware& fw, const PatchFamily& family, TNodeTree& tree) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static std::vector<uint8_t> file;
   const fuzzing::FixedImage& image = fuzzing::PatchImages().FileFor(data, size, file);
-  ScriptedPrompt prompt;
-  FormatContext app(prompt);
-  app.Messages.LoadBuiltins();
-  TNodeTree tree;
-  TFirmware fw("fuzz.bin", image.Type, tree, app, std::move(file));
-  if (fw.Loaded != prompt.Messages.empty()) std::abort();
+  fuzzing::OpenedBytes opened(image.Type, std::move(file));
+  TFirmware& fw = *opened.fw;
+  if (fw.Loaded != opened.prompt.Messages.empty()) std::abort();
   const PatchFamily& family = *PatchFamilyOf(fw);
   const bool records = family.Container == SectionContainer::Records;
-  if (fw.Loaded) CheckLoaded(fw, family, tree);
+  if (fw.Loaded) CheckLoaded(fw, family, opened.tree);
   // The file's buffer goes back for the next run, so that no run allocates a file.
   file = std::move(records ? fw.RawFile : fw.Image);
   return 0;

@@ -9,6 +9,7 @@
 #include "firmware/firmware.h"
 #include "fixtures/patchfile.h"
 #include "fixtures/seed_corpus.h"
+#include "fuzz/opened_bytes.h"
 #include "fuzz/patch_images.h"
 
 using namespace tessera;
@@ -20,34 +21,26 @@ bool Loads(const std::vector<uint8_t>& input) {
   std::vector<uint8_t> file;
   const fuzzing::FixedImage& fixed =
       fuzzing::PatchImages().FileFor(input.data(), input.size(), file);
-  ScriptedPrompt prompt;
-  FormatContext app(prompt);
-  app.Messages.LoadBuiltins();
-  TNodeTree tree;
-  TFirmware fw("seed.bin", fixed.Type, tree, app, std::move(file));
-  return fw.Loaded;
+  return fuzzing::OpenedBytes(fixed.Type, std::move(file)).fw->Loaded;
 }
 
 // Small sections of every kind, inside the windows: directories, the code file, erased flash.
 std::vector<PatchSection> Sections(int type, int first, int count, uint32_t seed) {
   std::vector<PatchSection> sections;
   for (int i = 0; i < count; ++i) {
-    PatchSection s;
-    s.Number = first + i;
+    const int number = first + i;
     switch ((i + static_cast<int>(seed)) % 3) {
       case 0:
-        s.Directories = fixtures::SampleDirectories(type, {2, 1}, seed + static_cast<uint32_t>(i));
+        sections.push_back(
+            fixtures::DirectorySection(type, number, {2, 1}, seed + static_cast<uint32_t>(i)));
         break;
       case 1:
-        s.What = PatchSection::Kind::Code;
-        s.Bytes = fixtures::SampleCodeFile(400, seed);
+        sections.push_back(fixtures::CodeSection(number, fixtures::SampleCodeFile(400, seed)));
         break;
       default:
-        s.What = PatchSection::Kind::Raw;
-        s.Fill = 0xFF;
+        sections.push_back(fixtures::RawSection(number, {}, 0xFF));
         break;
     }
-    sections.push_back(std::move(s));
   }
   return sections;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "firmware/firmware.h"
+#include "fuzz/opened_bytes.h"
 #include "fuzz/pioneer_images.h"
 
 using namespace tessera;
@@ -17,19 +18,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static std::vector<uint8_t> file;
   const fuzzing::FixedImage& image = fuzzing::PioneerImages().FileFor(data, size, file);
   const size_t fileSize = file.size();
-  ScriptedPrompt prompt;
-  FormatContext app(prompt);
-  app.Messages.LoadBuiltins();
-  TNodeTree tree;
-  TFirmware fw("fuzz.bin", image.Type, tree, app, std::move(file));
-  if (fw.Loaded != prompt.Messages.empty()) std::abort();
+  fuzzing::OpenedBytes opened(image.Type, std::move(file));
+  TFirmware& fw = *opened.fw;
+  if (fw.Loaded != opened.prompt.Messages.empty()) std::abort();
   bool sound = true;
   if (fw.Loaded) {
     sound = fw.Image.size() == fileSize + 1 && fw.Section2End <= fw.FileSize &&
             fw.Section2Start <= fw.Section2End && fw.DirCount <= fw.DirSlots &&
             fw.RootTable < fw.FileSize;
     uint64_t stored = 0;
-    const TTreeNode* root = tree.GetFirstNode();
+    const TTreeNode* root = opened.tree.GetFirstNode();
     for (int i = 0; i < root->Count(); ++i) {
       for (int k = 0; k < root->Child(i)->Count(); ++k) {
         stored += root->Child(i)->Child(k)->Data().Data.size();

@@ -10,6 +10,7 @@
 
 #include "firmware/firmware.h"
 #include "fixtures/pioneerimage.h"
+#include "fuzz/opened_bytes.h"
 #include "fuzz/pioneer_images.h"
 
 using namespace tessera;
@@ -29,12 +30,7 @@ bool Loads(const std::vector<uint8_t>& input) {
   std::vector<uint8_t> file;
   const fuzzing::FixedImage& fixed =
       fuzzing::PioneerImages().FileFor(input.data(), input.size(), file);
-  ScriptedPrompt prompt;
-  FormatContext app(prompt);
-  app.Messages.LoadBuiltins();
-  TNodeTree tree;
-  TFirmware fw("seed.bin", fixed.Type, tree, app, std::move(file));
-  return fw.Loaded;
+  return fuzzing::OpenedBytes(fixed.Type, std::move(file)).fw->Loaded;
 }
 
 // A fixture whose file system lies inside the windows of the fixed image.

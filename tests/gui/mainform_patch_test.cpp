@@ -2,19 +2,13 @@
 // sections in the tree, the commands a patch allows, the section texts of the status bar, the
 // captions after a language switch, and saving.
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
-#include <QTreeView>
 #include <QtTest>
 
 #include "firmware/patch.h"
 #include "fixtures/patchfile.h"
-#include "platform/prompt.h"
-#include "shell/configuration.h"
-#include "shell/windows/mainform.h"
+#include "gui/shellwindowfixture.h"
 #include "shell/windows/qttext.h"
-#include "shell/windows/treemodel.h"
 
 using namespace tessera;
 using fixtures::PatchSection;
@@ -41,53 +35,21 @@ fixtures::PatchFileOptions SamplePatch(int type) {
   return {.Type = type, .Sections = {small, code, more}};
 }
 
-// Files put into the program's INIs folder before it starts: name and bytes.
-using IniFiles = std::vector<std::pair<QString, QByteArray>>;
-
-struct Opened {
-  explicit Opened(int patchType, const IniFiles& iniFiles = {}) : type(patchType), app(prompt) {
-    QDir(dir.path()).mkdir(QStringLiteral("INIs"));
-    for (const auto& [name, bytes] : iniFiles) {
-      QFile f(dir.path() + QStringLiteral("/INIs/") + name);
-      f.open(QIODevice::WriteOnly);
-      f.write(bytes);
-    }
-    StartConfiguration(app, dir.path().toStdString() + "/");
-    prompt.Messages.clear();
-    form = std::make_unique<TMainForm>(app);
+// The window with a patch of a type written to its folder.
+struct Opened : testing::ShellWindowFixture {
+  explicit Opened(int patchType, const testing::IniFiles& iniFiles = {})
+      : ShellWindowFixture(iniFiles), type(patchType) {
     patch = fixtures::BuildPatchFile(SamplePatch(type));
-    path = dir.path().toStdString() + "/PATCH.BIN";
-    Write(path, patch.Bytes);
+    path = WriteFile("PATCH.BIN", patch.Bytes);
   }
-  ~Opened() { app.FirmwareModified = false; }
 
-  static void Write(const std::string& file, const std::vector<uint8_t>& bytes) {
-    QFile f(QString::fromStdString(file));
-    f.open(QIODevice::WriteOnly);
-    f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-  }
-  void Open(const std::string& file) {
-    prompt.OpenAnswers.push_back({true, file, type, {}});
-    form->Action(Command::Open)->trigger();
-  }
-  bool Enabled(Command c) const { return form->Action(c)->isEnabled(); }
-  // Selects a node as a click in the tree does.
-  void Click(const TTreeNode* node) {
-    QTreeView* view = form->TreeView();
-    const QModelIndex at = static_cast<TreeModel*>(view->model())->IndexOf(node);
-    view->scrollTo(at);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
-  }
+  void Open(const std::string& file) { ShellWindowFixture::Open(file, type); }
   TTreeNode* Node(const fixtures::NodePath& p) const { return fixtures::NodeAt(form->Tree(), p); }
   QString Caption(const fixtures::NodePath& p) const {
-    return static_cast<TreeModel*>(form->TreeView()->model())->IndexOf(Node(p)).data().toString();
+    return ShellWindowFixture::Caption(Node(p));
   }
 
   int type;
-  QTemporaryDir dir;
-  ScriptedPrompt prompt;
-  AppState app;
-  std::unique_ptr<TMainForm> form;
   fixtures::PatchFile patch;
   std::string path;
 };

@@ -10,21 +10,33 @@
 #include <QImage>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
 #include <QWidget>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fixtures/pioneerimage.h"
 #include "platform/prompt.h"
 #include "shell/configuration.h"
 #include "shell/windows/mainform.h"
+#include "shell/windows/treemodel.h"
 
 namespace tessera::testing {
 
+// Files put into the program's INIs folder before it starts: name and bytes.
+using IniFiles = std::vector<std::pair<QString, QByteArray>>;
+
 struct ShellWindowFixture {
-  ShellWindowFixture() : app(prompt) {
+  explicit ShellWindowFixture(const IniFiles& iniFiles = {}) : app(prompt) {
     QDir(dir.path()).mkdir(QStringLiteral("INIs"));
+    for (const auto& [name, bytes] : iniFiles) {
+      QFile f(dir.path() + QStringLiteral("/INIs/") + name);
+      f.open(QIODevice::WriteOnly);
+      f.write(bytes);
+    }
     StartConfiguration(app, Dir());
     prompt.Messages.clear();
     form = std::make_unique<TMainForm>(app);
@@ -56,6 +68,19 @@ struct ShellWindowFixture {
   void Open(const std::string& file, int filterIndex) {
     prompt.OpenAnswers.push_back({true, file, filterIndex, {}});
     form->Action(Command::Open)->trigger();
+  }
+
+  bool Enabled(Command c) const { return form->Action(c)->isEnabled(); }
+  // Selects a node as a click in the tree does.
+  void Click(const TTreeNode* node) {
+    QTreeView* view = form->TreeView();
+    const QModelIndex at = static_cast<TreeModel*>(view->model())->IndexOf(node);
+    view->scrollTo(at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+  }
+  // The text the tree shows for a node.
+  QString Caption(const TTreeNode* node) const {
+    return static_cast<TreeModel*>(form->TreeView()->model())->IndexOf(node).data().toString();
   }
 
   QTemporaryDir dir;
