@@ -305,7 +305,7 @@ bool ImageLoader::AddDirectories(TTreeNode* root) {
     // The first directory whose data lie above the root table (or the first file table) opens
     // the second section. In walked layouts its tables begin with the first table above the
     // section's start; where the tables follow the data, with the opening directory's own.
-    if (fw_.Section2Start == 0 && family_.Move != SectionMove::Never && OpensSection2(d)) {
+    if (fw_.Section2Start == 0 && OpensSection2(d)) {
       fw_.Section2Start = d;
       if (family_.Tables == TablePlacement::AfterData) {
         section2TableMet_ = true;
@@ -430,7 +430,6 @@ bool ImageLoader::BlankAreas() {
 
 bool ImageLoader::Run(bool readFile) {
   if (readFile && !ReadImageFile(fw_)) return false;
-  if (readFile && family_.AfterRead != nullptr && !family_.AfterRead(fw_)) return false;
   size_ = std::min<uint64_t>(fw_.ImageBytes(), fw_.Image.empty() ? 0 : fw_.Image.size() - 1);
   image_ = ByteView(fw_.Image.data(), size_);
   fw_.RootName = FileNameWithoutPath(fw_.FileName);
@@ -450,7 +449,7 @@ bool ImageLoader::Run(bool readFile) {
     sound = AddDirectories(root) && BlankAreas();
     root->Expanded = true;
   }
-  if (!sound || (family_.RefusesEmpty && !holdsFiles_)) return fw_.Refuse(kMsgNotOfType);
+  if (!sound || (!holdsFiles_ && family_.RefusesEmptyImage)) return fw_.Refuse(kMsgNotOfType);
   return true;
 }
 
