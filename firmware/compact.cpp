@@ -13,7 +13,7 @@ const FileSystemFamily& CompactFamily() {
                                         .DataBehindRecords = true,
                                         .Sections = SectionRule::BelowRootTable,
                                         .Overflow = OverflowMessage::TooManyFiles,
-                                        .RefusesEmpty = false};
+                                        .RefusesEmptyImage = false};
   return kFamily;
 }
 
@@ -27,7 +27,7 @@ const FileSystemFamily& ModuleFlashFamily() {
                                         .RootMarker = "MODULE ADD.FLASH",
                                         .Sections = SectionRule::ByFileEnds,
                                         .Overflow = OverflowMessage::TooManyFiles,
-                                        .RefusesEmpty = false};
+                                        .RefusesEmptyImage = false};
   return kFamily;
 }
 

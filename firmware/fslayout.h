@@ -166,8 +166,8 @@ LaidImage LayOutFileSystem(const TFirmware& fw, const FileSystemFamily& family,
 // Reads the laid image back with the type's loader and makes sure it gives the tree and the
 // layout laid, and that the next open blanks nothing outside the file system. Otherwise shows the
 // refusal (naming a file that holds the root table's name where the open would find it) and
-// returns false. Where the file written is not the image itself (block headers around it), `file`
-// is what will be written, and the loader reads that.
+// returns false. Where the file is not the image itself, `file` is what will be written: it is
+// read back and its image compared with the laid one.
 bool ConfirmReadBack(const TFirmware& fw, const FileSystemFamily& family, const LaidImage& laid,
                      const std::vector<uint8_t>* file = nullptr);
 

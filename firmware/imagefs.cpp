@@ -384,8 +384,7 @@ bool ImageLoader::AddDirectories(TTreeNode* root) {
     // first file table) opens the second section. In walked layouts its tables begin with the
     // first table above the section's start; where the tables follow the data, with the opening
     // directory's own.
-    if (aroundRoot && fw_.Section2Start == 0 && family_.Move != SectionMove::Never &&
-        OpensSection2(d)) {
+    if (aroundRoot && fw_.Section2Start == 0 && OpensSection2(d)) {
       fw_.Section2Start = d;
       if (family_.Tables == TablePlacement::AfterData) {
         section2TableMet_ = true;
@@ -549,7 +548,6 @@ bool ImageLoader::FinishSections() {
 
 bool ImageLoader::Run(bool readFile) {
   if (readFile && !ReadImageFile(fw_)) return false;
-  if (readFile && family_.AfterRead != nullptr && !family_.AfterRead(fw_)) return false;
   size_ = std::min<uint64_t>(fw_.ImageBytes(), fw_.Image.empty() ? 0 : fw_.Image.size() - 1);
   image_ = ByteView(fw_.Image.data(), size_);
   fw_.RootName = FileNameWithoutPath(fw_.FileName);
@@ -569,7 +567,7 @@ bool ImageLoader::Run(bool readFile) {
     sound = AddDirectories(root) && FinishSections();
     root->Expanded = true;
   }
-  if (!sound || (family_.RefusesEmpty && !holdsFiles_)) return fw_.Refuse(kMsgNotOfType);
+  if (!sound || (!holdsFiles_ && family_.RefusesEmptyImage)) return fw_.Refuse(kMsgNotOfType);
   return true;
 }
 

@@ -187,6 +187,16 @@ struct FileSystemFamily {
   bool DataBehindRecords = false;
   SectionRule Sections = SectionRule::AroundRootTable;
   OverflowMessage Overflow = OverflowMessage::Space;
+  Section2Opener Opens = Section2Opener::AboveRootTable;
+  // The loader blanks the first section's data ([Section1Start, RootTable)) in walked layouts.
+  bool BlanksSection1Data = true;
+  // An image whose directories hold no file table entries is refused as not of the type.
+  bool RefusesEmptyImage = true;
+  // AfterData: the writer lays the tables from FirstFileTable on, the data in front of them.
+  bool TablesAtFirstFileTable = false;
+  // The family's own check of the root table once it is read, before the tree is touched: shows
+  // its message and returns false to refuse the image.
+  bool (*CheckRootTable)(TFirmware& fw) = nullptr;
   // A "NqNq" marker may stand between the directory count and the first record, which then lies
   // 8 bytes after the root table instead of RecordOffset.
   bool MarkerBeforeRecords = false;
@@ -197,21 +207,8 @@ struct FileSystemFamily {
   bool FindsRootByBoot = false;
   // The loader blanks the first section's file tables also when the image has a second section.
   bool BlanksFirstTablesAlways = false;
-  // An image without any file table entry is not of the type.
-  bool RefusesEmpty = true;
   // The writer rounds each directory's data up to a multiple of this (a power of two).
   uint32_t DataAlign = 4;
-  // Runs on the file as read, before the root table is searched: turns it into the image (the
-  // file's own bytes may be kept in RawFile). False when the file cannot be one of the family's.
-  bool (*AfterRead)(TFirmware& fw) = nullptr;
-  Section2Opener Opens = Section2Opener::AboveRootTable;
-  // The loader blanks the first section's data ([Section1Start, RootTable)) in walked layouts.
-  bool BlanksSection1Data = true;
-  // AfterData: the writer lays the tables from FirstFileTable on, the data in front of them.
-  bool TablesAtFirstFileTable = false;
-  // The family's own check of the root table once it is read, before the tree is touched: shows
-  // its message and returns false to refuse the image.
-  bool (*CheckRootTable)(TFirmware& fw) = nullptr;
 };
 
 // Image offset of the root table's file counts: behind the records, or, behind a marker, before

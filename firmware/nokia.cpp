@@ -11,8 +11,8 @@ const FileSystemFamily& NokiaFamily() {
   static const FileSystemFamily kFamily{.Name = "Nokia",
                                         .Order = ByteOrder::Big,
                                         .FreeRun = 0xA000,
-                                        .RefusesEmpty = false,
-                                        .BlanksSection1Data = false};
+                                        .BlanksSection1Data = false,
+                                        .RefusesEmptyImage = false};
   return kFamily;
 }
 
@@ -22,8 +22,8 @@ const FileSystemFamily& AsscomFamily() {
                                         .Tables = TablePlacement::AfterData,
                                         .FreeRun = 0,
                                         .KeepsMarkers = false,
-                                        .RefusesEmpty = false,
                                         .Opens = Section2Opener::None,
+                                        .RefusesEmptyImage = false,
                                         .TablesAtFirstFileTable = true};
   return kFamily;
 }

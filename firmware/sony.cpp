@@ -24,6 +24,8 @@ bool UnblockOnRead(TFirmware& fw) {
   }
   fw.RawFile = std::move(fw.Image);
   fw.Image = UnblockedImage(fw.RawFile);
+  // The image buffer keeps the file's length; what the blocks do not fill is zero.
+  fw.ImageSize = fw.FileSize;
   fw.Image.push_back(0);
   return true;
 }
@@ -91,10 +93,10 @@ bool SaveWalked(TFirmware& fw, const FileSystemFamily& family) {
 const FileSystemFamily& SonyTS1AFamily() {
   static const FileSystemFamily kFamily{.Name = "Sony TS1A",
                                         .Order = ByteOrder::Big,
+                                        .RefusesEmptyImage = false,
                                         .MarkerBeforeRecords = true,
                                         .WalkStepsOverFF = true,
-                                        .BlanksFirstTablesAlways = true,
-                                        .RefusesEmpty = false};
+                                        .BlanksFirstTablesAlways = true};
   return kFamily;
 }
 
@@ -106,6 +108,7 @@ const FileSystemFamily& SonyTS2Family() {
                                         .Tables = TablePlacement::TogetherAfterCounts,
                                         .Move = SectionMove::Never,
                                         .KeepsMarkers = false,
+                                        .Opens = Section2Opener::None,
                                         .FindsRootByBoot = true,
                                         .DataAlign = 2};
   return kFamily;
@@ -114,15 +117,17 @@ const FileSystemFamily& SonyTS2Family() {
 const FileSystemFamily& SonyTS3Family() {
   static const FileSystemFamily kFamily{.Name = "Sony TS3",
                                         .Order = ByteOrder::Big,
-                                        .BlanksFirstTablesAlways = true,
-                                        .RefusesEmpty = false,
-                                        .AfterRead = UnblockOnRead};
+                                        .RefusesEmptyImage = false,
+                                        .BlanksFirstTablesAlways = true};
   return kFamily;
 }
 
 bool LoadSonyTS1A(TFirmware& fw) { return LoadImageFileSystem(fw, SonyTS1AFamily()); }
 bool LoadSonyTS2(TFirmware& fw) { return LoadImageFileSystem(fw, SonyTS2Family()); }
-bool LoadSonyTS3(TFirmware& fw) { return LoadImageFileSystem(fw, SonyTS3Family()); }
+bool LoadSonyTS3(TFirmware& fw) {
+  if (!ReadImageFile(fw) || !UnblockOnRead(fw)) return false;
+  return LoadFileSystemFromImage(fw, SonyTS3Family());
+}
 
 bool SaveSonyTS1A(TFirmware& fw) { return SaveWalked(fw, SonyTS1AFamily()); }
 bool SaveSonyTS3(TFirmware& fw) { return SaveWalked(fw, SonyTS3Family()); }

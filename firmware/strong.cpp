@@ -99,8 +99,8 @@ const FileSystemFamily& StrongFamily() {
                                         .Tables = TablePlacement::AfterData,
                                         .FreeRun = 0,
                                         .KeepsMarkers = false,
-                                        .RefusesEmpty = false,
                                         .Opens = Section2Opener::AboveFirstFileTable,
+                                        .RefusesEmptyImage = false,
                                         .CheckRootTable = CheckBlocks};
   return kFamily;
 }
@@ -111,8 +111,8 @@ const FileSystemFamily& Strong8100Family() {
                                         .Tables = TablePlacement::AfterData,
                                         .FreeRun = 0x10000,
                                         .KeepsMarkers = false,
-                                        .RefusesEmpty = false,
                                         .Opens = Section2Opener::AboveFirstFileTable,
+                                        .RefusesEmptyImage = false,
                                         .CheckRootTable = CheckBlocks};
   return kFamily;
 }

@@ -148,6 +148,8 @@ inline constexpr char kBadWidgetTypeMessage[] = "\xA1 No existe ese tipo de elem
 inline constexpr size_t kMaxWidgets = 65535;
 inline constexpr size_t kMaxStyles = 255;
 inline constexpr size_t kMaxFontNames = 255;
+// A widget's text is stored with a 16-bit length.
+inline constexpr size_t kMaxWidgetText = 65535;
 
 // One colour and border style of a widget; every value has 4 bits in the file.
 struct TWidgetStyle {

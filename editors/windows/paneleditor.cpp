@@ -16,6 +16,7 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -196,6 +197,8 @@ void TForm9::BuildControls() {
   label(p, "Label8", 114, 4, 172, w);
   combos_[15] = Named<QComboBox>(p, "ComboBox15", 4, 192, w, 22);
   combos_[15]->setEditable(true);
+  combos_[15]->setCompleter(nullptr);
+  combos_[15]->setInsertPolicy(QComboBox::NoInsert);
   combos_[15]->lineEdit()->setMaxLength(255);
   auto* languages = Named<QGroupBox>(p, "GroupBox1", 4, 220, w, 130);
   groups_.emplace_back(languages, 115);
@@ -274,6 +277,9 @@ void TForm9::BuildControls() {
   combos_[17] = Named<QComboBox>(p, "ComboBox17", 4, 446, w, 22);
   combos_[17]->setEditable(true);
   combos_[17]->lineEdit()->setMaxLength(65535);
+  // What is typed is the widget's text as it stands: no completion, and Enter adds no entry.
+  combos_[17]->setCompleter(nullptr);
+  combos_[17]->setInsertPolicy(QComboBox::NoInsert);
   combos_[17]->hide();
 
   // Page "Elem. (otros)".
@@ -304,6 +310,8 @@ void TForm9::BuildControls() {
   label(p, "Label28", 151, 4, 208, w);
   combos_[6] = Named<QComboBox>(p, "ComboBox6", 4, 228, w, 22);
   combos_[6]->setEditable(true);
+  combos_[6]->setCompleter(nullptr);
+  combos_[6]->setInsertPolicy(QComboBox::NoInsert);
   combos_[6]->lineEdit()->setMaxLength(255);
   auto* status = Named<QGroupBox>(p, "GroupBox5", 4, 256, w, 190);
   groups_.emplace_back(status, 160);
@@ -316,9 +324,13 @@ void TForm9::BuildControls() {
   label(font, "Label29", 128, 4, 20, 60);
   combos_[11] = Named<QComboBox>(font, "ComboBox11", 66, 20, w - 74, 22);
   combos_[11]->setEditable(true);
+  combos_[11]->setCompleter(nullptr);
+  combos_[11]->setInsertPolicy(QComboBox::NoInsert);
   label(font, "Label30", 129, 4, 46, 60);
   combos_[12] = Named<QComboBox>(font, "ComboBox12", 66, 46, 50, 22);
   combos_[12]->setEditable(true);
+  combos_[12]->setCompleter(nullptr);
+  combos_[12]->setInsertPolicy(QComboBox::NoInsert);
   combos_[12]->lineEdit()->setMaxLength(2);
 }
 
@@ -508,6 +520,21 @@ void TForm9::ComboBox12Change() {
     w->FontSize = static_cast<uint8_t>(edit->text().toInt() & 0x3F);
   }
   FullRedraw(true);
+}
+
+void TForm9::CutMemoToLimit(size_t excess) {
+  // The characters before the caret are the ones just put in; one stored byte each.
+  QTextCursor cursor = memo1_->textCursor();
+  const int before = static_cast<int>(std::min<size_t>(excess, INT_MAX));
+  if (cursor.position() >= before) {
+    cursor.clearSelection();
+    cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, before);
+  } else {
+    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, before);
+  }
+  cursor.removeSelectedText();
+  memo1_->setTextCursor(cursor);
 }
 
 void TForm9::BitBtn1Click() {
@@ -861,13 +888,31 @@ void TForm9::Connect() {
             if (w == nullptr || memo1_->isHidden()) return;
             std::string text = FromQt(memo1_->toPlainText());
             std::erase(text, '\r');
+            if (text.size() > kMaxWidgetText) {
+              // Longer than a panel can store: what was just typed or pasted is cut back to
+              // the limit, which changes the text again and stores it there.
+              CutMemoToLimit(text.size() - kMaxWidgetText);
+              return;
+            }
             w->Texts[static_cast<size_t>(Document().Language)] = text;
             ActualizaElem();
           }));
   const auto listText = guarded([this] {
     Document().Touch();
-    if (TWidget* w = Selected()) w->Texts[0] = FromQt(combos_[17]->currentText());
+    TWidget* w = Selected();
+    if (w != nullptr) w->Texts[0] = FromQt(combos_[17]->currentText());
     FullRedraw(true);
+    if (w == nullptr) return;
+    // The list then marks the entry that names the text, or none; the text being typed and the
+    // caret stay as they are.
+    QLineEdit* edit = combos_[17]->lineEdit();
+    const QString text = ToQt(w->Texts[0]);
+    const int caret = edit->cursorPosition();
+    const QSignalBlocker quiet(combos_[17]);
+    combos_[17]->setCurrentIndex(
+        combos_[17]->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    if (edit->text() != text) edit->setText(text);
+    edit->setCursorPosition(caret);
   });
   connect(combos_[17]->lineEdit(), &QLineEdit::textEdited, this, listText);
   connect(combos_[17], &QComboBox::activated, this, listText);

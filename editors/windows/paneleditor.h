@@ -131,6 +131,8 @@ class TForm9 : public TEditorWindow {
   void Button5Click();
   void ColourClick(int which);
   void BitBtn1Click();
+  // Removes excess characters from the memo, those before the caret first.
+  void CutMemoToLimit(size_t excess);
   void AnadeTamanos();
   void ComboBox11Change();
   void ComboBox12Change();

@@ -144,6 +144,36 @@ ContractCase ModuleFlashCase(const std::string& variant, size_t split, bool ones
           }};
 }
 
+// --- Sony families -----------------------------------------------------------------------------
+
+// A Sony image with spare slots, free address words, free entries and room below the root table;
+// types 26 and 29 also cut into blocks by headers.
+// With `second`, directories 1 and 2 lie in a second section above the root table (which
+// stands at the type's search start), or a free run ends the image.
+enum class SonySecond { None, Directories, FreeRun };
+
+ContractCase SonyCase(int type, const std::string& variant, bool marker, uint32_t chunk,
+                      SonySecond second = SonySecond::None) {
+  return {type, variant, [=] {
+            fixtures::SonyImageOptions o;
+            o.Type = type;
+            o.Directories = fixtures::SonyDirectories({3, 2, 4}, 5u * type);
+            o.MarkerBeforeRecords = marker;
+            o.Chunk = chunk;
+            const uint32_t searchStart = type == 16 ? 0x100000 : type == 26 ? 0x190000 : 0x1A0000;
+            if (second == SonySecond::Directories) {
+              o.FirstSection2Directory = 1;
+              o.Section2Start = searchStart + 0x8000;
+              o.Section2Limit = o.Section2Start + 0x8000;
+            } else if (second == SonySecond::FreeRun) {
+              o.FreeTail = 0x14000;
+            }
+            const fixtures::SonyImage img = fixtures::BuildSonyImage(o);
+            return ContractFixture{
+                img.Bytes, fixtures::PlainFromDirectories(o.Directories), {2}, NodePath{}};
+          }};
+}
+
 // --- Big-endian families ----------------------------------------------------------------------
 
 // A big-endian image with room for every edit: spare directory slots and free address words for a
@@ -201,23 +231,6 @@ std::vector<uint32_t> FirstRegionOnly(int type) {
   std::vector<uint32_t> blocks(fixtures::StrongRegion1Blocks(type));
   for (uint32_t b = 0; b < blocks.size(); ++b) blocks[b] = b;
   return blocks;
-}
-
-// --- Sony families -----------------------------------------------------------------------------
-
-// A Sony image with spare slots, free address words, free entries and room below the root table;
-// types 26 and 29 also cut into blocks by headers.
-ContractCase SonyCase(int type, const std::string& variant, bool marker, uint32_t chunk) {
-  return {type, variant, [=] {
-            fixtures::SonyImageOptions o;
-            o.Type = type;
-            o.Directories = fixtures::SonyDirectories({3, 2, 4}, 5u * type);
-            o.MarkerBeforeRecords = marker;
-            o.Chunk = chunk;
-            const fixtures::SonyImage img = fixtures::BuildSonyImage(o);
-            return ContractFixture{
-                img.Bytes, fixtures::PlainFromDirectories(o.Directories), {2}, NodePath{}};
-          }};
 }
 
 // --- Patch files ------------------------------------------------------------------------------
@@ -317,6 +330,20 @@ std::vector<ContractCase> ContractCases() {
   cases.push_back(ModuleFlashCase("Section1", fixtures::kNoSection2Directory, false));
   cases.push_back(ModuleFlashCase("TwoSections", 1, false));
   cases.push_back(ModuleFlashCase("FillAndTails", 2, true));
+  cases.push_back(SonyCase(16, "Records4", false, 0));
+  cases.push_back(SonyCase(16, "RecordsBehindMarker", true, 0));
+  cases.push_back(SonyCase(16, "Section2", true, 0, SonySecond::Directories));
+  cases.push_back(SonyCase(16, "FreeRun", false, 0, SonySecond::FreeRun));
+  for (int type : {24, 25}) cases.push_back(SonyCase(type, "OneSection", false, 0));
+  for (int type : {26, 29}) {
+    cases.push_back(SonyCase(type, "Plain", false, 0));
+    cases.push_back(SonyCase(type, "BlockHeaders", false, 0x40000));
+    cases.push_back(SonyCase(type, "SmallBlocks", false, 0x7FF3));
+    cases.push_back(SonyCase(type, "Section2", false, 0, SonySecond::Directories));
+    cases.push_back(
+        SonyCase(type, "Section2BlockHeaders", false, 0x30000, SonySecond::Directories));
+    cases.push_back(SonyCase(type, "FreeRunBlockHeaders", false, 0x30000, SonySecond::FreeRun));
+  }
   for (int type : {13, 23}) {
     cases.push_back(BigEndianCase(type, "Section1", AboveRoot::Nothing, false));
     cases.push_back(BigEndianCase(type, "Section1Markers", AboveRoot::Nothing, true));
@@ -333,14 +360,6 @@ std::vector<ContractCase> ContractCases() {
   cases.push_back(StrongCase(5, "WithoutSecondRegion", AboveRoot::Nothing, FirstRegionOnly(5), {}));
   cases.push_back(StrongCase(6, "Section2", AboveRoot::Directories, {}, {}));
   cases.push_back(StrongCase(6, "FreeRun", AboveRoot::FreeRun, ShuffledBlocks(6), {}));
-  cases.push_back(SonyCase(16, "Records4", false, 0));
-  cases.push_back(SonyCase(16, "RecordsBehindMarker", true, 0));
-  for (int type : {24, 25}) cases.push_back(SonyCase(type, "OneSection", false, 0));
-  for (int type : {26, 29}) {
-    cases.push_back(SonyCase(type, "Plain", false, 0));
-    cases.push_back(SonyCase(type, "BlockHeaders", false, 0x40000));
-    cases.push_back(SonyCase(type, "SmallBlocks", false, 0x7FF3));
-  }
   AddPatchCases(cases);
   return cases;
 }

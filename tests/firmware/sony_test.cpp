@@ -63,6 +63,14 @@ TEST(SonyOpen, EachVariantFindsItsLayout) {
   };
   SonyImageOptions marker = Options(16);
   marker.MarkerBeforeRecords = true;
+  SonyImageOptions second = Options(16);
+  second.FirstSection2Directory = 1;
+  second.Section2Start = 0x108000;
+  second.Section2Limit = 0x110000;
+  SonyImageOptions secondBlocked = Options(26, 0x30000);
+  secondBlocked.FirstSection2Directory = 2;
+  secondBlocked.Section2Start = 0x198000;
+  secondBlocked.Section2Limit = 0x1A0000;
   SonyImageOptions otherBase = Options(29, 0x20000);
   otherBase.BaseAddress = 0x00400000;
   const Row rows[] = {
@@ -72,6 +80,8 @@ TEST(SonyOpen, EachVariantFindsItsLayout) {
       {"type 25", Options(25), 4},
       {"type 26", Options(26), 4},
       {"type 26 blocked", Options(26, 0x30000), 4},
+      {"type 16 with a second section", second, 4},
+      {"type 26 blocked with a second section", secondBlocked, 4},
       {"type 29 blocked, another base", otherBase, 4},
   };
   for (const Row& row : rows) {
@@ -92,6 +102,10 @@ TEST(SonyOpen, EachVariantFindsItsLayout) {
     EXPECT_EQ(fixtures::TreeDifference(fixtures::PlainFromDirectories(row.Options.Directories),
                                        fixtures::PlainFromTree(s.tree)),
               "");
+    if (row.Options.FirstSection2Directory != 0) {
+      EXPECT_EQ(fw->Section2Start, img.Section2Start);
+      EXPECT_EQ(fw->Section2End, img.Section2End);
+    }
     // The tables of types 24 and 25 reach to the end of the free entries after them.
     if (row.Options.Type == 24 || row.Options.Type == 25) {
       EXPECT_EQ(fw->Section2End, img.Section2End);

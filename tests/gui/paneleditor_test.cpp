@@ -3,7 +3,8 @@
 // mouse moves and resizes a widget; the property fields write into the panel only when the user
 // edits them; OK writes the node's new bytes; Cancel and the close box ask first. Panels without
 // widgets and trees without palettes open too. One test renders the editor to a PNG file beside
-// the test program.
+// the test program. The colour picker, the visibility dialog and the virtual keyboard are driven
+// as modal dialogs; a palette saved in its own editor redraws the open panel.
 
 #include "editors/windows/paneleditor.h"
 
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -20,9 +22,17 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTreeView>
 #include <QtTest>
+#include <cstring>
 
+#include "dialogdriver.h"
+#include "editors/colourpicker.h"
+#include "editors/windows/colourpicker.h"
+#include "editors/windows/paletteeditor.h"
+#include "editors/windows/virtualkeyboard.h"
+#include "editors/windows/visibilitydialog.h"
 #include "fixtures/pack_reference.h"
 #include "fixtures/panelfixture.h"
 #include "fixtures/pioneerimage.h"
@@ -136,14 +146,15 @@ struct Opened {
   ~Opened() { app.FirmwareModified = false; }
 
   TTreeNode* Node(const std::string& name) const { return testing::NodeNamed(form->Tree(), name); }
-  TForm9* DoubleClick(const std::string& name) {
+  template <typename Editor = TForm9>
+  Editor* DoubleClick(const std::string& name) {
     QTreeView* view = form->TreeView();
     const QModelIndex at = static_cast<TreeModel*>(view->model())->IndexOf(Node(name));
     view->scrollTo(at);
     const QPoint p = view->visualRect(at).center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, p);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, p);
-    return qobject_cast<TForm9*>(form->EditorOf(Node(name)));
+    return qobject_cast<Editor*>(form->EditorOf(Node(name)));
   }
   bool Closed(const std::string& name) const { return form->EditorOf(Node(name)) == nullptr; }
   std::unique_ptr<TMHWPanel> Saved(const std::string& name) const {
@@ -180,10 +191,30 @@ void Choose(QComboBox* combo, int index) {
   Q_EMIT combo->activated(index);
 }
 
+// The editor of MENU.pan showing page "Elem. (visual)" for the widget listed at position listed.
+TForm9* EditorOn(Opened& o, int listed) {
+  TForm9* editor = o.DoubleClick("MENU.pan");
+  if (editor == nullptr) return nullptr;
+  editor->PageControl1()->setCurrentIndex(1);
+  Choose(editor->ComboBox(2), listed);
+  return editor;
+}
+
 QStringList Entries(const QComboBox* combo) {
   QStringList l;
   for (int i = 0; i < combo->count(); ++i) l << combo->itemText(i);
   return l;
+}
+
+QStringList Names(const TMHWPanel& panel) {
+  QStringList l;
+  for (const TWidget& w : panel.Widgets) l << QString::fromStdString(w.Name);
+  return l;
+}
+
+QPoint SwatchCentre(int swatch) {
+  const PickerRect r = PickerSwatchRect(swatch);
+  return {r.Left + r.Width / 2, r.Top + r.Height / 2};
 }
 
 }  // namespace
@@ -428,6 +459,270 @@ class PanelEditorTest : public QObject {
     QVERIFY(!editor->ComboBox(17)->isVisible());
     QTest::mouseClick(editor->Button(1), Qt::LeftButton);
     QCOMPARE(o.Saved("MENU.pan")->Widgets[3].Texts[0], std::string("SUN"));
+  }
+
+  void theListMarksTheEntryOfItsText() {
+    Opened o;
+    TForm9* editor = EditorOn(o, 3);  // the icon box, showing MOON
+    QVERIFY2(editor != nullptr, "the panel editor of MENU.pan");
+    QComboBox* list = editor->ComboBox(17);
+    QCOMPARE(list->currentIndex(), 1);
+    list->lineEdit()->setFocus();
+    list->lineEdit()->selectAll();
+    // Each key changes the text; the list marks the entry of that text, or none.
+    struct Typed {
+      const char* keys;  // null: a backspace
+      const char* text;
+      int entry;
+    };
+    const Typed steps[] = {{"SU", "SU", -1}, {"N", "SUN", 0},     {nullptr, "SU", -1},
+                           {"n", "SUn", -1}, {nullptr, "SU", -1}, {"N", "SUN", 0}};
+    for (const Typed& step : steps) {
+      if (step.keys != nullptr) {
+        QTest::keyClicks(list->lineEdit(), step.keys);
+      } else {
+        QTest::keyClick(list->lineEdit(), Qt::Key_Backspace);
+      }
+      QCOMPARE(list->currentText(), QString::fromLatin1(step.text));
+      QCOMPARE(list->currentIndex(), step.entry);
+      QCOMPARE(list->lineEdit()->cursorPosition(), int(std::strlen(step.text)));
+    }
+    QCOMPARE(Entries(list), (QStringList{"SUN", "MOON"}));
+    // Enter takes the text as it stands and adds no entry.
+    QTest::keyClick(list->lineEdit(), Qt::Key_Backspace);
+    QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+    QCOMPARE(Entries(list), (QStringList{"SUN", "MOON"}));
+    QCOMPARE(list->currentIndex(), -1);
+    QVERIFY(editor->Modified());
+    QTest::mouseClick(editor->Button(1), Qt::LeftButton);
+    QVERIFY(o.Closed("MENU.pan"));
+    QCOMPARE(o.Saved("MENU.pan")->Widgets[3].Texts[0], std::string("SU"));
+  }
+
+  void theMemoStopsAtWhatAPanelCanStore() {
+    Opened o;
+    TForm9* editor = EditorOn(o, 1);  // the text box
+    QVERIFY2(editor != nullptr, "the panel editor of MENU.pan");
+    QPlainTextEdit* memo = editor->Memo1();
+    QVERIFY(memo->isVisible());
+    // Five characters short of the limit, the caret after the first line.
+    const QString start = QString(9, QLatin1Char('a')) + QLatin1Char('\n') +
+                          QString(int(kMaxWidgetText) - 15, QLatin1Char('b'));
+    memo->setPlainText(start);
+    memo->setFocus();
+    QTextCursor caret = memo->textCursor();
+    caret.setPosition(9);
+    memo->setTextCursor(caret);
+    QTest::keyClicks(memo, "CDEFGHIJ");
+    const QString typed = QString(9, QLatin1Char('a')) + QStringLiteral("CDEFG") + start.mid(9);
+    QCOMPARE(memo->toPlainText().size(), int(kMaxWidgetText));
+    QCOMPARE(memo->toPlainText(), typed);
+    QCOMPARE(memo->textCursor().position(), 14);
+    // Full: a paste puts nothing in, and a character removed makes room for one.
+    memo->insertPlainText(QStringLiteral("XYZ"));
+    QCOMPARE(memo->toPlainText(), typed);
+    QTest::keyClick(memo, Qt::Key_Backspace);
+    QTest::keyClicks(memo, "KL");
+    QCOMPARE(memo->toPlainText().mid(9, 6), QStringLiteral("CDEFK\n"));
+    QCOMPARE(memo->toPlainText().size(), int(kMaxWidgetText));
+    // The widget holds the memo's text.
+    const std::string& held = editor->Document().Panel().Widgets[1].Texts[0];
+    QCOMPARE(held.size(), kMaxWidgetText);
+    QCOMPARE(held.substr(0, 16), std::string("aaaaaaaaaCDEFK\nb"));
+    o.prompt.Answers = {MsgResult::No};
+    QVERIFY(editor->SubWindow()->close());
+  }
+
+  void aColourFromThePicker_data() {
+    QTest::addColumn<int>("button");  // 0 text, 1 border, 2 fill
+    QTest::addColumn<int>("swatch");
+    QTest::addColumn<bool>("changes");
+    QTest::newRow("fill") << 2 << 7 << true;
+    QTest::newRow("border") << 1 << 14 << true;
+    QTest::newRow("text") << 0 << 0 << true;
+    QTest::newRow("the fill it had") << 2 << 5 << false;
+  }
+
+  void aColourFromThePicker() {
+    QFETCH(int, button);
+    QFETCH(int, swatch);
+    QFETCH(bool, changes);
+    Opened o;
+    TForm9* editor = EditorOn(o, 1);  // the text box: text colour 3, border 2, fill 5
+    QVERIFY2(editor != nullptr, "the panel editor of MENU.pan");
+    const TWidgetStyle before = o.Saved("MENU.pan")->Widgets[1].Styles[0];
+    QPushButton* colour = editor->BitBtn(2 + button);
+    QPoint placed;
+    testing::DialogDriver<TForm11> driver;
+    driver.Step(
+        "the colour picker", [](TForm11& p) { return p.Swatch(15) != nullptr; },
+        [&](TForm11& p) {
+          placed = p.mapToGlobal(QPoint(0, 0));
+          QTest::mousePress(&p, Qt::LeftButton, {}, SwatchCentre(swatch));
+        });
+    QTest::mouseClick(colour, Qt::LeftButton);
+    QVERIFY2(driver.Finished(), qPrintable(driver.Failure()));
+    // Just below the button.
+    QCOMPARE(placed.y(), colour->mapToGlobal(QPoint(0, colour->height())).y());
+    QCOMPARE(editor->Modified(), changes);
+    if (button == 2) QCOMPARE(editor->Image1()->Picture().pixelColor(90, 60), Colour(swatch));
+    QTest::mouseClick(editor->Button(1), Qt::LeftButton);
+    QVERIFY(o.Closed("MENU.pan"));
+    const TWidgetStyle after = o.Saved("MENU.pan")->Widgets[1].Styles[0];
+    TWidgetStyle expected = before;
+    (button == 0   ? expected.TextColour
+     : button == 1 ? expected.BorderColour
+                   : expected.FillColour) = static_cast<uint8_t>(swatch);
+    QVERIFY(after == expected);
+  }
+
+  void theScreensOfAWidget_data() {
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QStringList>("screens");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<uint>("visibility");
+    // The button, on screen 0 alone: another screen ticked, or screen 0 unticked.
+    QTest::newRow("also on screen 1")
+        << 1 << QStringList{"00", "01"} << QStringList{"0", "1", "2", "3"} << 3u;
+    QTest::newRow("also on screen 1F")
+        << 31 << QStringList{"00", "1F"} << QStringList{"0", "1", "2", "3"} << 0x80000001u;
+    QTest::newRow("on no screen") << 0 << QStringList{"00", "FF"} << QStringList{"0", "1", "3"}
+                                  << 0u;
+  }
+
+  void theScreensOfAWidget() {
+    QFETCH(int, box);
+    QFETCH(QStringList, screens);
+    QFETCH(QStringList, listed);
+    QFETCH(uint, visibility);
+    Opened o;
+    TForm9* editor = EditorOn(o, 2);
+    QVERIFY2(editor != nullptr, "the panel editor of MENU.pan");
+    QVERIFY(!editor->Modified());
+    QVERIFY(editor->Button(5)->isEnabled());
+    bool shownTicked = false;
+    testing::DialogDriver<TForm13> driver;
+    driver.Step(
+        "the visibility dialog with its 32 boxes",
+        [](TForm13& d) { return d.Box(31) != nullptr && d.Box(31)->isVisible(); },
+        [&](TForm13& d) {
+          shownTicked = d.Box(0)->isChecked() && !d.Box(1)->isChecked();
+          QTest::mouseClick(d.Box(box), Qt::LeftButton);
+          d.close();
+        });
+    QTest::mouseClick(editor->Button(5), Qt::LeftButton);
+    QVERIFY2(driver.Finished(), qPrintable(driver.Failure()));
+    QVERIFY2(shownTicked, "the dialog showed the widget's screen 0 ticked");
+    QVERIFY(editor->Modified());
+    QCOMPARE(Entries(editor->ComboBox(1)), screens);
+    QCOMPARE(editor->ComboBox(1)->currentText(), QStringLiteral("00"));
+    QCOMPARE(Entries(editor->ComboBox(2)), listed);
+    QTest::mouseClick(editor->Button(1), Qt::LeftButton);
+    QVERIFY(o.Closed("MENU.pan"));
+    QCOMPARE(o.Saved("MENU.pan")->Widgets[2].Visibility, uint32_t{visibility});
+  }
+
+  void theVisibilityDialogClosedUnchanged() {
+    Opened o;
+    TForm9* editor = EditorOn(o, 2);
+    QVERIFY2(editor != nullptr, "the panel editor of MENU.pan");
+    testing::DialogDriver<TForm13> driver;
+    driver.Step(
+        "the visibility dialog", [](TForm13& d) { return d.isVisible(); },
+        [](TForm13& d) { d.close(); });
+    QTest::mouseClick(editor->Button(5), Qt::LeftButton);
+    QVERIFY2(driver.Finished(), qPrintable(driver.Failure()));
+    QVERIFY(!editor->Modified());
+    QCOMPARE(Entries(editor->ComboBox(2)), (QStringList{"0", "1", "2", "3"}));
+  }
+
+  void moveElement_data() {
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("to the end") << 1 << "3" << QStringList{"BACK", "OKBTN", "ICON", "TITLE"};
+    QTest::newRow("to the front") << 3 << "1" << QStringList{"BACK", "ICON", "TITLE", "OKBTN"};
+    QTest::newRow("onto itself") << 2 << "2" << QStringList{"BACK", "TITLE", "OKBTN", "ICON"};
+  }
+
+  void moveElement() {
+    QFETCH(int, selected);
+    QFETCH(QString, target);
+    QFETCH(QStringList, order);
+    Opened o;
+    TForm9* editor = EditorOn(o, selected);
+    QVERIFY2(editor != nullptr, "the panel editor of MENU.pan");
+    QVERIFY(editor->Button(7)->isEnabled());
+    QCOMPARE(Entries(editor->ComboBox(18)), (QStringList{"1", "2", "3"}));
+    editor->ComboBox(18)->setCurrentIndex(editor->ComboBox(18)->findText(target));
+    QTest::mouseClick(editor->Button(7), Qt::LeftButton);
+    const bool moves = QString::number(selected) != target;
+    // A move lists the widgets again from the first.
+    QCOMPARE(editor->ComboBox(2)->currentIndex(), moves ? 0 : selected);
+    QCOMPARE(editor->Modified(), moves);
+    QTest::mouseClick(editor->Button(1), Qt::LeftButton);
+    QVERIFY(o.Closed("MENU.pan"));
+    QCOMPARE(Names(*o.Saved("MENU.pan")), order);
+  }
+
+  void aSavedPaletteRedrawsThePanel() {
+    Opened o;
+    TForm9* editor = o.DoubleClick("MENU.pan");
+    QVERIFY(editor != nullptr);
+    QCOMPARE(editor->Image1()->Picture().pixelColor(90, 60), Colour(5));
+    auto* palette = o.DoubleClick<TForm3>("MENU.lut");
+    QVERIFY2(palette != nullptr, "a palette editor beside the panel editor");
+    palette->ColorDialog1 = [](RgbColor& c) {
+      c = {0x12, 0x34, 0x56};
+      return true;
+    };
+    QTest::mouseClick(palette->Swatch(5), Qt::LeftButton);
+    // Not before it is saved.
+    QCOMPARE(editor->Image1()->Picture().pixelColor(90, 60), Colour(5));
+    QTest::mouseClick(palette->Button(1), Qt::LeftButton);
+    QVERIFY(o.Closed("MENU.lut"));
+    QCOMPARE(editor->Image1()->Picture().pixelColor(90, 60), QColor(0x12, 0x34, 0x56));
+    QCOMPARE(editor->Image1()->Picture().pixelColor(340, 220), Colour(9));
+    QVERIFY(!editor->Modified());
+  }
+
+  void theVirtualKeyboard_data() {
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("accepted") << true << "AxyB";
+    QTest::newRow("closed") << false << "AB";
+  }
+
+  void theVirtualKeyboard() {
+    QFETCH(bool, accept);
+    QFETCH(QString, text);
+    Opened o;
+    TForm9* editor = EditorOn(o, 1);
+    QVERIFY2(editor != nullptr, "the panel editor of MENU.pan");
+    QPlainTextEdit* memo = editor->Memo1();
+    memo->setFocus();
+    QTest::keyClicks(memo, "AB");
+    QTextCursor caret = memo->textCursor();
+    caret.setPosition(1);
+    memo->setTextCursor(caret);
+    QVERIFY(editor->BitBtn(1)->isVisible());
+    testing::DialogDriver<TForm12> driver;
+    driver.Step(
+        "the keyboard with its edit line", [](TForm12& k) { return k.Edit1()->isVisible(); },
+        [&](TForm12& k) {
+          QTest::keyClicks(k.Edit1(), "xy");
+          if (accept) {
+            QTest::mouseClick(k.Button1(), Qt::LeftButton);
+          } else {
+            k.reject();
+          }
+        });
+    QTest::mouseClick(editor->BitBtn(1), Qt::LeftButton);
+    QVERIFY2(driver.Finished(), qPrintable(driver.Failure()));
+    QCOMPARE(memo->toPlainText(), text);
+    QTest::mouseClick(editor->Button(1), Qt::LeftButton);
+    QVERIFY(o.Closed("MENU.pan"));
+    QCOMPARE(QString::fromStdString(o.Saved("MENU.pan")->Widgets[1].Texts[0]), text);
   }
 
   void closingAsks_data() {

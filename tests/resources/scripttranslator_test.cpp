@@ -186,7 +186,7 @@ TEST(ScriptTranslator, TurnsBytecodeIntoTheExpectedText) {
     Bytes script;
     std::vector<Bytes> classes;
     const TAsmInstrTable* table;
-    Bytes panel;
+    Bytes panel = {};
   };
   const Row rows[] = {
       {"worked_example",
