@@ -144,12 +144,7 @@ std::unique_ptr<Opened> Open(const fixtures::PatchFileOptions& o) {
 }
 
 std::unique_ptr<Opened> OpenSony(const fixtures::SonyImageOptions& o) {
-  auto opened = std::make_unique<Opened>();
-  opened->bytes = fixtures::BuildSonyImage(o).Bytes;
-  opened->fw = opened->s.Open(o.Type, opened->bytes);
-  if (!opened->fw->Loaded) throw std::runtime_error("the fixture does not open");
-  opened->s.prompt.Messages.clear();
-  return opened;
+  return OpenBuilt(o.Type, o, fixtures::BuildSonyImage);
 }
 
 fixtures::BigEndianImageOptions BigEndianOptions(int type, AboveRoot second) {
