@@ -500,8 +500,10 @@ Refusal CheckNamesBehindMarker(const LayoutJob& job) {
   if (IsFillerWord(count)) {
     return FirstCountRefusal(first);
   }
+  // A count of 0 reads as fill, so directory 0 has a first file here.
   const TTreeNode* file = first.Node->GetFirstChild();
-  if (IsFillerWord(NameBytes(file->Text(), kEntryNameLength).data())) {
+  const std::vector<uint8_t> name = NameBytes(file->Text(), kEntryNameLength);
+  if (IsFillerWord(name.data())) {
     return "\xA1 El nombre del archivo " + QuotedPath(file) +
            " no se reconocer\xED"
            "a en la tabla de archivos al abrir el firmware !" +

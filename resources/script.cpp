@@ -126,6 +126,7 @@ bool TMHWScript::Translate(bool ShowMessages, const ScriptEnvironment& environme
   BytecodeInput input{.Data = data,
                       .CodeStart = codeStart,
                       .ClassNames = ClassNames,
+                      .Classes = {},
                       .AsmInstr = &environment.AsmInstr,
                       .Messages = &environment.Messages,
                       .MethodUsage = [this](uint32_t m) { return MethodUsage(m); }};
