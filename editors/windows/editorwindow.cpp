@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QLayout>
 #include <QMdiSubWindow>
-#include <exception>
 
 #include "platform/prompt.h"
 #include "shell/appstate.h"
@@ -23,16 +22,15 @@ TEditorWindow::TEditorWindow(std::unique_ptr<EditorDocument> document, QWidget* 
 TEditorWindow::~TEditorWindow() = default;
 
 void TEditorWindow::Guarded(const std::function<void()>& handler) {
-  std::string what;
+  if (document_ != nullptr) {
+    RunShowingErrors(*document_->App().UserPrompt, handler);
+    return;
+  }
+  // A window without a document has no one to tell; the command just ends.
   try {
     handler();
-    return;
-  } catch (const std::exception& e) {
-    what = e.what();
   } catch (...) {
-    what = "Error";
   }
-  if (document_ != nullptr) ShowError(*document_->App().UserPrompt, what);
 }
 
 void TEditorWindow::OkClicked() {
