@@ -395,7 +395,7 @@ class FontEditorTest : public QObject {
     Program p;
     QVERIFY(ShowEditor(p, [&] {
       const QImage editorShot = p.Editor()->grab().toImage();
-      const QString editorPath = QDir::current().absoluteFilePath(QStringLiteral("fonteditor.png"));
+      const QString editorPath = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("fonteditor.png"));
       QVERIFY(editorShot.save(editorPath));
       qInfo("font editor drawn into %s", qPrintable(editorPath));
 
@@ -424,7 +424,7 @@ class FontEditorTest : public QObject {
             QCOMPARE(picker->Image1()->pixmap().toImage().pixelColor(w, 4 * h), QColor(Qt::black));
             const QImage pickerShot = picker->grab().toImage();
             const QString pickerPath =
-                QDir::current().absoluteFilePath(QStringLiteral("glyphpicker.png"));
+                QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("glyphpicker.png"));
             QVERIFY(pickerShot.save(pickerPath));
             qInfo("glyph picker drawn into %s", qPrintable(pickerPath));
             QTest::mouseClick(picker->Image1(), Qt::LeftButton, {}, cell65);

@@ -409,7 +409,7 @@ class HexWindowTest : public QObject {
     w->HexEditor1()->Refresh();
     w->etiq();
     const QImage shot = w->SubWindow()->grab().toImage();
-    const QString path = QDir::current().absoluteFilePath(QStringLiteral("hexeditor.png"));
+    const QString path = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("hexeditor.png"));
     QVERIFY(shot.save(path));
     qInfo("hex window drawn into %s", qPrintable(path));
     // Digits, characters, the selection and the buttons give a drawing of many colours.
